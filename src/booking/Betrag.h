@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Keeps only the characters "-.,0123456789", in their order.
+QString Betrag_reinigen(QStringView text);
+// Turns a cleaned amount into hundredths (possibly with a sign).
+QString hundertstel(QStringView gereinigt);

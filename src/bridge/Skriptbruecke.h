@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The two scripts in the bundle's Resources folder through which the program
+// talks to the accounting application. The script is found anew on every
+// call: from the running executable up two folders, into "Resources".
+
+struct Skriptergebnis
+{
+    enum class Status {
+        Ok,                 // ran and exited with status 0
+        Fehlt,              // the script file does not exist
+        StartFehlgeschlagen, // exists but could not be started
+        Abgestuerzt,        // ended by a signal
+        Zeitueberschreitung, // did not finish in time and was stopped
+        Fehlerstatus,       // exited with a status other than 0
+    };
+
+    Status status = Status::Ok;
+    QString ausgabe;       // standard output without its final line end
+    QString fehlerausgabe; // standard error, trimmed
+    int exitCode = 0;
+    QString datei;         // the script file that was run
+
+    bool ok() const { return status == Status::Ok; }
+    // A German sentence that says what went wrong, with the script's error
+    // output; empty when ok().
+    QString meldung() const;
+};
+
+// Runs one script file with a list of texts. Always an argument vector,
+// never a shell command line.
+class Skriptausfuehrer
+{
+public:
+    virtual ~Skriptausfuehrer() = default;
+    virtual Skriptergebnis ausfuehren(const QString &datei, const QStringList &argumente) = 0;
+};
+
+// On macOS: /usr/bin/osascript FILE ARGS...; elsewhere the file itself is
+// started as a program with ARGS. Waits for the end.
+class Prozessausfuehrer : public Skriptausfuehrer
+{
+public:
+    explicit Prozessausfuehrer(int zeitlimitMs = 5 * 60 * 1000);
+    Skriptergebnis ausfuehren(const QString &datei, const QStringList &argumente) override;
+
+private:
+    int m_zeitlimitMs;
+};
+
+// The Resources folder of the running program's bundle.
+QString skriptOrdner();
+
+// The runner the program uses; tests may install another one.
+Skriptausfuehrer &skriptausfuehrer();
+void setzeSkriptausfuehrer(Skriptausfuehrer *ausfuehrer); // nullptr restores the default
+
+// The booking script, with the nine texts of one booking.
+Skriptergebnis buchungViaDA3(const QStringList &werte);
+// The account-names script; its output is the account names joined by ", ".
+Skriptergebnis Kontennamenermitteln(const QStringList &werte);

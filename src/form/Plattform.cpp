@@ -1,0 +1,41 @@
+#include "form/Plattform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+void QtPlattform::meldung(QWidget *eltern, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Finoxa CSV-Import"), text, QMessageBox::Ok, eltern);
+    box.exec();
+}
+
+QString QtPlattform::dateiWaehlen(QWidget *eltern)
+{
+    // Any file: statements come with every name extension, or none.
+    return QFileDialog::getOpenFileName(eltern, QString(), QString(), QStringLiteral("Alle Dateien (*)"));
+}
+
+void QtPlattform::modalZeigen(QWidget *fenster)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(fenster)) {
+        dialog->exec();
+        return;
+    }
+    QPointer<QWidget> bewacht(fenster);
+    fenster->setWindowModality(Qt::ApplicationModal);
+    fenster->show();
+    QEventLoop schleife;
+    QObject::connect(fenster, &QObject::destroyed, &schleife, &QEventLoop::quit);
+    if (bewacht && bewacht->isVisible())
+        schleife.exec();
+}
+
+void QtPlattform::beenden()
+{
+    QCoreApplication::quit();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// The import form as plain values, without widgets: what the settings file
+// keeps, what a preset writes, and what a booking run reads. The window maps
+// its controls onto this; the batch program fills it from the settings file.
+enum class Textfeld {
+    ed_datum,
+    ed_betrag,
+    ed_soll,
+    ed_klient,
+    ed_kategorie,
+    ed_valuta,
+    ed_komm1,
+    ed_komm2,
+    ed_komm3,
+    ed_komm4,
+    ed_soll_haben,
+    ed_selbstdef,
+    ed_spaltenname,
+    ed_separator,
+    ed_startpos,
+    ed_ignore,
+    ed_breite,
+    ed_datumvon,
+    ed_datumbis,
+};
+
+inline constexpr int anzahlTextfelder = 19;
+
+// The control name, e.g. "ed_datum".
+QString textfeldName(Textfeld feld);
+
+// Items of pop_Encoding, by index.
+enum class Zeichensatz { ISOLatin1 = 0, MacRoman, UTF8, UTF16, DOSLatin1, WindowsANSI };
+inline constexpr int anzahlZeichensaetze = 6;
+
+struct Importformular
+{
+    Importformular(); // the creation values of the window
+
+    std::array<QString, anzahlTextfelder> texte;
+    int encoding = 0;     // selected index of pop_Encoding, -1 for none
+    bool chk_vz = false;  // "Vorzeichen umkehren"
+    bool chk_neg = false; // "Nur negative Umsätze importieren"
+
+    QString &text(Textfeld feld) { return texte[static_cast<int>(feld)]; }
+    const QString &text(Textfeld feld) const { return texte[static_cast<int>(feld)]; }
+
+    bool operator==(const Importformular &) const = default;
+};

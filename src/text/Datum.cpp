@@ -1,0 +1,170 @@
+#include "text/Datum.h"
+
+#include "text/Text.h"
+
+#include <QDateTime>
+
+namespace {
+
+// Days from civil and back (H. Hinnant's algorithms), valid far beyond any
+// year a statement can hold.
+qint64 tageAusDatum(qint64 j, qint64 m, qint64 t)
+{
+    j -= m <= 2;
+    const qint64 era = (j >= 0 ? j : j - 399) / 400;
+    const qint64 yoe = j - era * 400;
+    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + t - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+struct Dreier
+{
+    qint64 jahr;
+    int monat;
+    int tag;
+};
+
+Dreier datumAusTagen(qint64 z)
+{
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const int t = int(doy - (153 * mp + 2) / 5 + 1);
+    const int m = int(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (m <= 2), m, t};
+}
+
+bool istSchaltjahr(qint64 j)
+{
+    return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0;
+}
+
+int tageImMonat(qint64 j, int m)
+{
+    static constexpr int tage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && istSchaltjahr(j) ? 29 : tage[m - 1];
+}
+
+// Far enough for any real statement, near enough that no arithmetic overflows.
+constexpr qint64 grenzeJahr = 10'000'000;
+constexpr qint64 grenzeMonat = 12 * grenzeJahr;
+constexpr qint64 grenzeTag = 366 * grenzeJahr;
+
+} // namespace
+
+Datum::Datum(qint64 jahr, qint64 monat, qint64 tag, int msekundenDesTages)
+    : m_ms(msekundenDesTages)
+{
+    setzeJahrMonatTag(jahr, monat, tag);
+}
+
+Datum Datum::jetzt()
+{
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    const QDate d = jetzt.date();
+    return Datum(d.year(), d.month(), d.day(), jetzt.time().msecsSinceStartOfDay());
+}
+
+qint64 Datum::jahr() const
+{
+    return datumAusTagen(m_tage).jahr;
+}
+
+int Datum::monat() const
+{
+    return datumAusTagen(m_tage).monat;
+}
+
+int Datum::tag() const
+{
+    return datumAusTagen(m_tage).tag;
+}
+
+bool Datum::setzeJahrMonatTag(qint64 jahr, qint64 monat, qint64 tag)
+{
+    if (jahr < -grenzeJahr || jahr > grenzeJahr || monat < -grenzeMonat || monat > grenzeMonat
+        || tag < -grenzeTag || tag > grenzeTag)
+        return false;
+    // Month first: month 13 is January of the next year, month 0 December
+    // of the previous one. Then the day counts from the first of that month.
+    const qint64 monate = jahr * 12 + (monat - 1);
+    const qint64 j = monate >= 0 ? monate / 12 : -((-monate + 11) / 12);
+    const int m = int(monate - j * 12) + 1;
+    m_tage = tageAusDatum(j, m, 1) + (tag - 1);
+    return true;
+}
+
+bool Datum::setzeJahr(qint64 jahr)
+{
+    const Dreier d = datumAusTagen(m_tage);
+    return setzeJahrMonatTag(jahr, d.monat, d.tag);
+}
+
+bool Datum::setzeMonat(qint64 monat)
+{
+    const Dreier d = datumAusTagen(m_tage);
+    return setzeJahrMonatTag(d.jahr, monat, d.tag);
+}
+
+bool Datum::setzeTag(qint64 tag)
+{
+    const Dreier d = datumAusTagen(m_tage);
+    return setzeJahrMonatTag(d.jahr, d.monat, tag);
+}
+
+bool Datum::liesText(QStringView text)
+{
+    text = text.trimmed();
+    // Splits off a run of 1 to `hoechstens` ASCII digits at `stelle`.
+    const auto ziffern = [&](qsizetype &stelle, int hoechstens, int &wert) {
+        const qsizetype anfang = stelle;
+        wert = 0;
+        while (stelle < text.size() && stelle - anfang < hoechstens && text[stelle] >= u'0'
+               && text[stelle] <= u'9')
+            wert = wert * 10 + (text[stelle++].unicode() - u'0');
+        return int(stelle - anfang);
+    };
+    const auto zeichen = [&](qsizetype &stelle, char16_t c) {
+        if (stelle < text.size() && text[stelle] == c) {
+            ++stelle;
+            return true;
+        }
+        return false;
+    };
+
+    qsizetype i = 0;
+    int j = 0;
+    int m = 0;
+    int t = 0;
+    int erste = 0;
+    const int n = ziffern(i, 4, erste);
+    if (n == 4 && zeichen(i, u'-')) {
+        j = erste;
+        if (ziffern(i, 2, m) != 2 || !zeichen(i, u'-') || ziffern(i, 2, t) != 2)
+            return false;
+    } else if (n >= 1 && n <= 2 && zeichen(i, u'.')) {
+        t = erste;
+        const int jahrStellen = ziffern(i, 2, m) >= 1 && zeichen(i, u'.') ? ziffern(i, 4, j) : 0;
+        if (jahrStellen == 0)
+            return false;
+        if (jahrStellen == 2)
+            j += 2000;
+    } else {
+        return false;
+    }
+    if (i != text.size() || m < 1 || m > 12 || t < 1 || t > tageImMonat(j, m))
+        return false;
+    m_tage = tageAusDatum(j, m, t);
+    m_ms = 0;
+    return true;
+}
+
+QString Datum::alsText() const
+{
+    const Dreier d = datumAusTagen(m_tage);
+    return Text::zweistellig(d.tag) + u'.' + Text::zweistellig(d.monat) + u'.' + Text::ganzzahlAlsText(d.jahr);
+}

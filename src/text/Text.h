@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// The text primitives every other module relies on. Positions count from 1,
+// 0 means "not found". Searching, comparing and cutting ignore letter case
+// (umlauts included: "Ä" equals "ä").
+namespace Text {
+
+bool gleich(QStringView a, QStringView b);
+
+// Position of the first occurrence of `suche`; 0 when absent or `suche` is empty.
+qsizetype position(QStringView text, QStringView suche);
+bool enthaelt(QStringView text, QStringView suche);
+
+QString ersetzeErstes(QStringView text, QStringView alt, QStringView neu);
+QString ersetzeAlle(QStringView text, QStringView alt, QStringView neu);
+// Exact, case-sensitive replacement, as for removing NUL characters.
+QString ersetzeAlleBytes(QStringView text, QStringView alt, QStringView neu);
+
+// Fields separated by `trenner` (one or more characters). The count is the
+// number of occurrences plus one, so the empty text is one empty field and an
+// empty separator never cuts.
+qsizetype feldAnzahl(QStringView text, QStringView trenner);
+// Field n (from 1); a field past the last one, or n < 1, is empty.
+QStringView feld(QStringView text, QStringView trenner, qsizetype n);
+// All fields at once, for callers that need every field of a line.
+void felder(QStringView text, QStringView trenner, QList<QStringView> &ziel);
+
+// Removes blanks and tabs at the end.
+QStringView rechtsKuerzen(QStringView text);
+
+// Reads an optional "-", digits, and optionally "." and more digits at the
+// start; anything else gives 0. "3,4" -> 3, "2.9" -> 2.9, "-1.5x" -> -1.5.
+double fuehrendeZahl(QStringView text);
+// The same number with its fraction cut off toward zero, clamped to the
+// range of qint64 so that a long row of digits cannot overflow.
+qint64 fuehrendeGanzzahl(QStringView text);
+
+QString ganzzahlAlsText(qint64 zahl);
+// Number format "00": at least two digits, leading zero where needed.
+QString zweistellig(qint64 zahl);
+
+QChar zeichen(char16_t code);
+
+} // namespace Text
