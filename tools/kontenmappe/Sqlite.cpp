@@ -16,6 +16,7 @@ namespace {
 void Connection::Close::operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
 
 Connection::Connection(const std::string &pfad, int flags)
+    : m_pfad(pfad)
 {
     sqlite3 *db = nullptr;
     const int code = sqlite3_open_v2(pfad.c_str(), &db, flags, nullptr);
@@ -35,11 +36,15 @@ void Connection::exec(const char *sql)
 
 void Connection::fail(int code) const
 {
-    if ((code & 0xff) == SQLITE_BUSY)
-        throw Fehler(
-            "Die Kontenmappe ist gerade von einem anderen Vorgang gesperrt; bitte erneut versuchen.");
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+        throw Fehler("Die Kontenmappe „" + m_pfad
+            + "“ ist gerade von einem anderen Vorgang gesperrt; bitte erneut versuchen.");
+    case SQLITE_NOTADB:
+        throw Fehler("Die Datei „" + m_pfad + "“ ist keine Kontenmappe.");
+    }
     const char *text = m_db ? sqlite3_errmsg(m_db.get()) : sqlite3_errstr(code);
-    throw Fehler(std::string("Fehler in der Kontenmappe (SQLite: ") + text + ").");
+    throw Fehler("Fehler in der Kontenmappe „" + m_pfad + "“ (SQLite: " + text + ").");
 }
 
 void Statement::Finalize::operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }

@@ -26,6 +26,7 @@ private:
     {
         void operator()(sqlite3 *db) const;
     };
+    std::string m_pfad;
     std::unique_ptr<sqlite3, Close> m_db;
 };
 
