@@ -415,7 +415,8 @@ void TstKontenmappe::ort()
     umgebung.remove(QStringLiteral("XDG_DATA_HOME"));
     umgebung.insert(QStringLiteral("HOME"), m_ordner->path());
     if (!xdgDataHome.isEmpty())
-        umgebung.insert(QStringLiteral("XDG_DATA_HOME"), xdgDataHome.replace(u"<tmp>"_qs, m_ordner->path()));
+        umgebung.insert(
+            QStringLiteral("XDG_DATA_HOME"), xdgDataHome.replace(QStringLiteral("<tmp>"), m_ordner->path()));
 
     QCOMPARE(kontenmappe({ QStringLiteral("anlegen"), QStringLiteral("Giro") }, umgebung).status, 0);
 
