@@ -20,6 +20,8 @@ About *About::instanz()
 About *About::zeigen()
 {
     About *fenster = instanz();
+    // A minimised window would stay out of sight behind raise().
+    fenster->setWindowState(fenster->windowState() & ~Qt::WindowMinimized);
     fenster->show();
     fenster->raise();
     fenster->activateWindow();

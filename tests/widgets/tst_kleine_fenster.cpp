@@ -73,6 +73,11 @@ void TstKleineFenster::aboutEinzigesFenster()
     QVERIFY(QTest::qWaitForWindowActive(&hauptfenster));
     QCOMPARE(About::zeigen(), about.data());
     QVERIFY(QTest::qWaitForWindowActive(about));
+    // Likewise when it was minimised.
+    about->showMinimized();
+    QCOMPARE(About::zeigen(), about.data());
+    QVERIFY(!about->isMinimized());
+    QVERIFY(about->isVisible());
     const QWidgetList fenster = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(fenster.cbegin(), fenster.cend(),
                  [](const QWidget *w) { return qobject_cast<const About *>(w) != nullptr; }),
