@@ -1,48 +1,10 @@
-#include "Aufzeichnungssenke.h"
-#include "Laufaufbau.h"
+#include "Testlauf.h"
 
-#include "booking/Buchungslauf.h"
 #include "booking/Zeilenfelder.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
-namespace {
-
-const QString konto = QStringLiteral("Giro");
-const QString unbekannt = QStringLiteral("Unbekannt");
-
-// Positions in Buchung::alsListe().
-enum Feld { Datum_, Valuta, Betrag, Von, An, Kategorie, Klient, Kommentar, Selbstdefiniert };
-
-struct Lauf
-{
-    Kontoauszug auszug;
-    Laufeingabe eingabe;
-    Aufzeichnungssenke senke;
-
-    Lauf(const QStringList &zeilen, const QStringList &formular)
-        : auszug(auszugAus(zeilen))
-    {
-        eingabe.formular = formularAus(formular);
-        eingabe.auszug = &auszug;
-        eingabe.konto = konto;
-        eingabe.jetzt = Datum(2024, 6, 15, 13 * 3600 * 1000);
-    }
-
-    Laufergebnis starten() { return buchungslauf(eingabe, senke); }
-
-    // One field of every record handed over, in order.
-    QStringList spalte(Feld feld) const
-    {
-        QStringList werte;
-        for (const QStringList &buchung : senke.buchungen)
-            werte << buchung[feld];
-        return werte;
-    }
-};
-
-} // namespace
+using enum Testlauf::Feld;
 
 class TstBuchungslauf : public QObject
 {
@@ -54,9 +16,6 @@ private Q_SLOTS:
     void neunTexteInReihenfolge();
     void textschritte_data();
     void textschritte();
-    void richtung_data();
-    void richtung();
-    void kennzeichenGiltFuerFolgendeZeilen();
     void datumUndValutaGehenWeiter();
     void leeresDatumInErsterZeileIstHeute();
     void startmarke_data();
@@ -112,7 +71,7 @@ void TstBuchungslauf::spaltentest()
     QFETCH(QStringList, formular);
     QFETCH(QString, meldung);
 
-    Lauf lauf({ "01.02.2024;1,00;x", "02.02.2024;2,00" }, formular);
+    Testlauf lauf({ "01.02.2024;1,00;x", "02.02.2024;2,00" }, formular);
     const Laufergebnis ergebnis = lauf.starten();
     QCOMPARE(ergebnis.meldung, meldung);
     if (meldung.isEmpty()) {
@@ -129,7 +88,7 @@ void TstBuchungslauf::spaltentest()
 
 void TstBuchungslauf::neunTexteInReihenfolge()
 {
-    Lauf lauf({ "05.01.2023;07.01.2023;-12,50;Miete;Meier/Sohn;Januar;Whg 3;4711" },
+    Testlauf lauf({ "05.01.2023;07.01.2023;-12,50;Miete;Meier/Sohn;Januar;Whg 3;4711" },
         { "ed_datum=1", "ed_valuta=2", "ed_betrag=3", "ed_kategorie=4", "ed_klient=5", "ed_komm1=6",
             "ed_komm2=7", "ed_selbstdef=8", "ed_spaltenname=Referenz" });
     const Laufergebnis ergebnis = lauf.starten();
@@ -252,7 +211,7 @@ void TstBuchungslauf::textschritte()
 
     // The first line fills every position, so the values of the second row
     // show what is left over from a longer line and what is not.
-    Lauf lauf({ "K;P/Q;R;S;T;U", zeile }, formular);
+    Testlauf lauf({ "K;P/Q;R;S;T;U", zeile }, formular);
     QVERIFY(lauf.starten().bestanden());
     QCOMPARE(lauf.senke.buchungen.size(), 2);
     const QStringList &buchung = lauf.senke.buchungen[1];
@@ -262,132 +221,9 @@ void TstBuchungslauf::textschritte()
     QCOMPARE(buchung[Selbstdefiniert], selbstdefiniert);
 }
 
-void TstBuchungslauf::richtung_data()
-{
-    QTest::addColumn<QStringList>("formular");
-    QTest::addColumn<bool>("finoxabuchungsliste");
-    QTest::addColumn<QString>("zeile");
-    QTest::addColumn<QString>("betrag");
-    QTest::addColumn<QString>("von");
-    QTest::addColumn<QString>("an");
-
-    // Columns: 1 amount, 2 text, 3 indicator, 4 debit amount.
-    const QStringList b { "ed_betrag=1" };
-    const QStringList bk { "ed_betrag=1", "ed_soll_haben=3" };
-    const QStringList bs { "ed_betrag=1", "ed_soll=4" };
-    const QString k = konto;
-    const QString u = unbekannt;
-
-    QTest::newRow("Betrag-Spalte 0") << QStringList {} << false << "12,00"
-                                     << "00" << u << k;
-    QTest::newRow("Haben") << b << false << "1.234,56"
-                           << "123456" << u << k;
-    QTest::newRow("Soll durch Minus") << b << false << "-1.234,56"
-                                      << "123456" << k << u;
-    QTest::newRow("Soll durch Minus hinten") << b << false << "12,50-"
-                                             << "1250" << k << u;
-    QTest::newRow("Soll durch Minus hinten, Tausender") << b << false << "1.080-"
-                                                        << "108000" << k << u;
-    QTest::newRow("doppeltes Minus") << b << false << "--5"
-                                     << "500" << k << u;
-    QTest::newRow("Kennzeichen S") << bk << false << "12,50;;S"
-                                   << "1250" << k << u;
-    QTest::newRow("Kennzeichen s") << bk << false << "12,50;;s"
-                                   << "1250" << k << u;
-    QTest::newRow("Kennzeichen H") << bk << false << "12,50;;H"
-                                   << "1250" << u << k;
-    QTest::newRow("Kennzeichen Haben") << bk << false << "12,50;;Haben"
-                                       << "1250" << u << k;
-    QTest::newRow("Kennzeichen Soll") << bk << false << "12,50;;Soll"
-                                      << "1250" << u << k;
-    QTest::newRow("Kennzeichen Blank S") << bk << false << "12,50;; S"
-                                         << "1250" << u << k;
-    QTest::newRow("Kennzeichen leer") << bk << false << "12,50;;"
-                                      << "1250" << u << k;
-    QTest::newRow("Betrag fehlt in Zeile") << QStringList { "ed_betrag=3" } << false << "12,50"
-                                           << "0000"
-                                           << ""
-                                           << "";
-    QTest::newRow("nur negative: positiv") << b + QStringList { "chk_neg" } << false << "12,50"
-                                           << "0000"
-                                           << ""
-                                           << "";
-    QTest::newRow("nur negative und umkehren: positiv")
-        << b + QStringList { "chk_neg", "chk_vz" } << false << "12,50"
-        << "0000"
-        << ""
-        << "";
-    QTest::newRow("nur negative: negativ") << b + QStringList { "chk_neg" } << false << "-12,50"
-                                           << "1250" << k << u;
-    QTest::newRow("nur negative: Kennzeichen S") << bk + QStringList { "chk_neg" } << false << "12,50;;S"
-                                                 << "1250" << k << u;
-    QTest::newRow("umkehren: negativ") << b + QStringList { "chk_vz" } << false << "-5"
-                                       << "500" << u << k;
-    QTest::newRow("umkehren: positiv") << b + QStringList { "chk_vz" } << false << "5"
-                                       << "500" << k << u;
-    QTest::newRow("umkehren ohne Betrag") << QStringList { "ed_betrag=3", "chk_vz" } << false << "5"
-                                          << "0000"
-                                          << ""
-                                          << "";
-    QTest::newRow("Soll-Spalte bei leerem Betrag") << bs << false << ";;;-45,00"
-                                                   << "4500" << k << u;
-    QTest::newRow("Soll-Spalte ohne Minus") << bs << false << ";;;45,00"
-                                            << "4500" << k << u;
-    QTest::newRow("Soll-Spalte bei Betrag") << bs << false << "10,00;;;-45,00"
-                                            << "1000" << u << k;
-    QTest::newRow("Soll-Spalte bei Betrag null") << bs << false << "0,00;;;-45,00"
-                                                 << "4500" << k << u;
-    QTest::newRow("Soll-Spalte 0") << QStringList { "ed_betrag=1", "ed_soll=0" } << false << "0,00"
-                                   << "00" << k << u;
-    QTest::newRow("Soll-Feld leer") << b << false << "0,00;;;-45,00"
-                                    << "000" << u << k;
-    QTest::newRow("Soll-Spalte, nur negative, Betrag leer")
-        << bs + QStringList { "chk_neg" } << false << ";;;-45,00"
-        << "4500" << k << u;
-    QTest::newRow("Soll-Spalte, umkehren") << bs + QStringList { "chk_vz" } << false << ";;;-45,00"
-                                           << "4500" << u << k;
-    QTest::newRow("Buchungsliste: unbekannt") << b << true << "20,00;unbekannt"
-                                              << "2000" << k << u;
-    QTest::newRow("Buchungsliste: anderes Konto") << b << true << "20,00;Bargeld"
-                                                  << "2000" << u << k;
-    QTest::newRow("Buchungsliste: negativ") << b << true << "-20,00;Bargeld"
-                                            << "2000" << k << u;
-    QTest::newRow("keine Buchungsliste: Unbekannt") << b << false << "20,00;Unbekannt"
-                                                    << "2000" << u << k;
-}
-
-void TstBuchungslauf::richtung()
-{
-    QFETCH(QStringList, formular);
-    QFETCH(bool, finoxabuchungsliste);
-    QFETCH(QString, zeile);
-    QFETCH(QString, betrag);
-    QFETCH(QString, von);
-    QFETCH(QString, an);
-
-    Lauf lauf({ zeile }, formular);
-    lauf.auszug.anz_spalten = 4;
-    lauf.eingabe.finoxabuchungsliste = finoxabuchungsliste;
-    QVERIFY(lauf.starten().bestanden());
-    QCOMPARE(lauf.senke.buchungen.size(), 1);
-    const QStringList &buchung = lauf.senke.buchungen[0];
-    QCOMPARE(buchung[Betrag], betrag);
-    QCOMPARE(buchung[Von], von);
-    QCOMPARE(buchung[An], an);
-    static const QRegularExpression nurZiffern(QStringLiteral("^[0-9]*$"));
-    QVERIFY2(nurZiffern.match(buchung[Betrag]).hasMatch(), qUtf8Printable(buchung[Betrag]));
-}
-
-void TstBuchungslauf::kennzeichenGiltFuerFolgendeZeilen()
-{
-    Lauf lauf({ "12,50;S", "7,00", "3,00;H", "1,00", "2,00;" }, { "ed_betrag=1", "ed_soll_haben=2" });
-    QVERIFY(lauf.starten().bestanden());
-    QCOMPARE(lauf.spalte(Von), (QStringList { konto, konto, unbekannt, unbekannt, unbekannt }));
-}
-
 void TstBuchungslauf::datumUndValutaGehenWeiter()
 {
-    Lauf lauf({ "x", "15.01.2023;17.01.2023", "y", ";kein Datum", "2023-02-01", "03/04/2023;unlesbar" },
+    Testlauf lauf({ "x", "15.01.2023;17.01.2023", "y", ";kein Datum", "2023-02-01", "03/04/2023;unlesbar" },
         { "ed_datum=1", "ed_valuta=2" });
     QVERIFY(lauf.starten().bestanden());
     // An unreadable date keeps the working date: the start of the run in the
@@ -401,12 +237,12 @@ void TstBuchungslauf::datumUndValutaGehenWeiter()
 
 void TstBuchungslauf::leeresDatumInErsterZeileIstHeute()
 {
-    Lauf lauf({ ";1,00", "20.05.2024;2,00" }, { "ed_datum=1", "ed_betrag=2" });
+    Testlauf lauf({ ";1,00", "20.05.2024;2,00" }, { "ed_datum=1", "ed_betrag=2" });
     QVERIFY(lauf.starten().bestanden());
     QCOMPARE(lauf.spalte(Datum_), (QStringList { "15.06.2024", "20.05.2024" }));
 
     // Before any row had a date column, `datum` is empty.
-    Lauf ohneSpalte({ "a;1,00", "20.05.2024;2,00;x" }, { "ed_datum=3", "ed_betrag=2" });
+    Testlauf ohneSpalte({ "a;1,00", "20.05.2024;2,00;x" }, { "ed_datum=3", "ed_betrag=2" });
     QVERIFY(ohneSpalte.starten().bestanden());
     QCOMPARE(ohneSpalte.spalte(Datum_), (QStringList { "", "15.06.2024" }));
 }
@@ -434,7 +270,7 @@ void TstBuchungslauf::startmarke()
     QFETCH(QString, marke);
     QFETCH(QStringList, erwartet);
 
-    Lauf lauf({ "Konto 4711", "Datum;Betrag", "01.01.;1", "Datum;Betrag", "02.01.;2", "03.01.;3" },
+    Testlauf lauf({ "Konto 4711", "Datum;Betrag", "01.01.;1", "Datum;Betrag", "02.01.;2", "03.01.;3" },
         { "ed_komm1=1", "ed_startpos=" + marke });
     QVERIFY(lauf.starten().bestanden());
     QCOMPARE(lauf.spalte(Kommentar), erwartet);
@@ -464,8 +300,8 @@ void TstBuchungslauf::datumsbereich()
     QFETCH(QString, bis);
     QFETCH(QStringList, erwartet);
 
-    Lauf lauf({ "28.02.2023;", "01.03.2023;", "15.03.2023;", "31.03.2023;", "01.04.2023;", "31.03.2023;",
-                  "15.06.2024;", "16.06.2024;", "01.03.2023;" },
+    Testlauf lauf({ "28.02.2023;", "01.03.2023;", "15.03.2023;", "31.03.2023;", "01.04.2023;", "31.03.2023;",
+                      "15.06.2024;", "16.06.2024;", "01.03.2023;" },
         { "ed_datum=1", "ed_datumvon=" + von, "ed_datumbis=" + bis });
     const Laufergebnis ergebnis = lauf.starten();
     QVERIFY(ergebnis.bestanden());
@@ -507,7 +343,7 @@ void TstBuchungslauf::senkenfehlerBeendetLauf()
     for (int tag = 1; tag <= 10; ++tag)
         zeilen << QStringLiteral("%1.03.2023;1,00").arg(tag, 2, 10, QChar(u'0'));
     zeilen[2] = QStringLiteral("03.03.2030;1,00");
-    Lauf lauf(zeilen, { "ed_datum=1" });
+    Testlauf lauf(zeilen, { "ed_datum=1" });
     lauf.senke.scheitertBeiAufruf = scheitertBei;
     lauf.senke.fehlertext = fehlertext;
 
@@ -545,7 +381,7 @@ void TstBuchungslauf::mehrFelderAlsSpalten()
 {
     // The separator changed after loading: the lines now have more fields
     // than the statement's column count, and the extra ones are not read.
-    Lauf lauf({ "a,b,c,d" }, { "ed_klient=1,2,3,4", "ed_komm1=2" });
+    Testlauf lauf({ "a,b,c,d" }, { "ed_klient=1,2,3,4", "ed_komm1=2" });
     lauf.auszug.anz_spalten = 2;
     lauf.auszug.trennzeichen = QStringLiteral(",");
     QVERIFY(lauf.starten().bestanden());
@@ -553,13 +389,13 @@ void TstBuchungslauf::mehrFelderAlsSpalten()
     QCOMPARE(lauf.spalte(Kommentar), QStringList { "b" });
 
     // No line holds the separator: only a run with every column at 0 passes.
-    Lauf ohneTrenner({ "Umsatzliste", "Ende" }, { "ed_spaltenname=Ref" });
+    Testlauf ohneTrenner({ "Umsatzliste", "Ende" }, { "ed_spaltenname=Ref" });
     QCOMPARE(ohneTrenner.auszug.anz_spalten, 0);
     QVERIFY(ohneTrenner.starten().bestanden());
     QCOMPARE(ohneTrenner.spalte(Selbstdefiniert), (QStringList { "Ref#", "Ref#" }));
     QCOMPARE(ohneTrenner.spalte(Kategorie), (QStringList { "Sonstiges", "Sonstiges" }));
 
-    Lauf ohneTrennerMitSpalte({ "Umsatzliste" }, { "ed_datum=1" });
+    Testlauf ohneTrennerMitSpalte({ "Umsatzliste" }, { "ed_datum=1" });
     QCOMPARE(ohneTrennerMitSpalte.starten().meldung,
         QStringLiteral("Eintrag in Datum zu groß, so viele Spalten gibt es nicht"));
 }
