@@ -1,16 +1,44 @@
-// The date type: reading a text as a date and setting its components.
+// Amounts and the date type: cleaning and hundredths, reading a text as a
+// date and setting its components.
 #include "Pruefung.h"
 
+#include "booking/Betrag.h"
 #include "text/Datum.h"
 
 #include <QByteArrayView>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 namespace {
+
+bool istZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Cleaning keeps only the amount characters; hundredths are an optional
+// minus and digits, whatever the text held. The variants that write into a
+// buffer the caller keeps must not depend on what it held before.
+void pruefeBetrag(QStringView text)
+{
+    const QString gereinigt = Betrag_reinigen(text);
+    for (QChar c : gereinigt)
+        pruefe(istZiffer(c) || c == u'-' || c == u'.' || c == u',');
+    pruefe(Betrag_reinigen(gereinigt) == gereinigt);
+
+    const QString betrag = hundertstel(gereinigt);
+    const QStringView ziffern = QStringView(betrag).sliced(betrag.startsWith(u'-') ? 1 : 0);
+    pruefe(!ziffern.isEmpty());
+    pruefe(std::all_of(ziffern.begin(), ziffern.end(), istZiffer));
+
+    QString puffer = QStringLiteral("-1.234,56 alter Inhalt");
+    Betrag_reinigen(text, puffer);
+    pruefe(puffer == gereinigt);
+    puffer = QStringLiteral("-1.234,56 alter Inhalt");
+    hundertstel(gereinigt, puffer);
+    pruefe(puffer == betrag);
+}
 
 // Mostly values near the calendar, now and then anything at all.
 qint64 komponente(FuzzedDataProvider &daten)
@@ -83,17 +111,27 @@ void pruefeLesen(const Datum &vorher, QStringView text)
     }
 }
 
+// The first line ends at the first line feed and leaves the rest.
+QByteArrayView ersteZeile(QByteArrayView &eingabe)
+{
+    const qsizetype ende = eingabe.indexOf('\n');
+    const QByteArrayView zeile = ende < 0 ? eingabe : eingabe.first(ende);
+    eingabe = ende < 0 ? QByteArrayView() : eingabe.sliced(ende + 1);
+    return zeile;
+}
+
 } // namespace
 
-// The first line is a date text, the bytes after it choose the components.
+// A date text, a line feed, an amount text, a line feed, and bytes that choose
+// the components.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArrayView eingabe(data, qsizetype(size));
-    const qsizetype zeilenende = eingabe.indexOf('\n');
-    const QByteArrayView datumstext = zeilenende < 0 ? eingabe : eingabe.first(zeilenende);
-    const QByteArrayView rest = zeilenende < 0 ? QByteArrayView() : eingabe.sliced(zeilenende + 1);
+    QByteArrayView eingabe(data, qsizetype(size));
+    const QString datumstext = QString::fromUtf8(ersteZeile(eingabe));
+    pruefeBetrag(QString::fromUtf8(ersteZeile(eingabe)));
 
-    FuzzedDataProvider daten(reinterpret_cast<const std::uint8_t *>(rest.data()), std::size_t(rest.size()));
-    pruefeLesen(setzeKomponenten(daten), QString::fromUtf8(datumstext));
+    FuzzedDataProvider daten(
+        reinterpret_cast<const std::uint8_t *>(eingabe.data()), std::size_t(eingabe.size()));
+    pruefeLesen(setzeKomponenten(daten), datumstext);
     return 0;
 }
