@@ -1,0 +1,129 @@
+#include "statement/Zeilenbildner.h"
+
+#include "statement/Zeichenblock.h"
+#include "text/Text.h"
+
+using namespace Zeichenblock;
+
+namespace {
+
+qint64 zaehle(const char16_t *text, qsizetype zeichen, char16_t gesucht)
+{
+    const std::uint16_t g = gesucht;
+    qint64 anzahl = 0;
+    for (; zeichen >= breite; text += breite, zeichen -= breite)
+        anzahl += Treffer(lade(text) == g).anzahl();
+    for (; zeichen > 0; ++text, --zeichen)
+        anzahl += *text == gesucht;
+    return anzahl;
+}
+
+bool ohneGrossKlein(QChar c) { return c.toLower() == c && c.toUpper() == c && c.toCaseFolded() == c; }
+
+} // namespace
+
+Zeilenbildner::Zeilenbildner(const QString &trennzeichen)
+    : m_macRoman(MacRoman::zeichen())
+    , m_gewoehnlichBis(m_macRoman.durchgehendBis())
+{
+    m_auszug.trennzeichen = trennzeichen;
+    m_einzeln = trennzeichen.size() == 1 && ohneGrossKlein(trennzeichen.front());
+}
+
+void Zeilenbildner::nimmZeilen(QString &text)
+{
+    const char16_t *lesen = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const ende = lesen + text.size();
+    if (m_lfNachCr && lesen < ende) {
+        if (*lesen == u'\n')
+            ++lesen;
+        m_lfNachCr = false;
+    }
+
+    // Room for all of the text, and for a block stored just past its end.
+    const qsizetype bedarf = m_geschrieben + (ende - lesen) + breite;
+    if (bedarf > m_zeile.capacity())
+        m_zeile.reserve(qMax(bedarf, 2 * m_zeile.capacity()));
+    m_zeile.resize(bedarf);
+    char16_t *const anfang = reinterpret_cast<char16_t *>(m_zeile.data());
+    char16_t *schreiben = anfang + m_geschrieben;
+
+    const char16_t grenze = m_gewoehnlichBis;
+    const Utf16 lf = Utf16 {} + u'\n';
+    const Utf16 cr = Utf16 {} + u'\r';
+    const Utf16 quote = Utf16 {} + u'"';
+    const Utf16 ab = Utf16 {} + grenze;
+    const char16_t *zeilenbeginn = lesen;
+    bool offen = m_offen;
+    while (true) {
+        // Copy ordinary characters a block at a time; stop at the first other one.
+        while (ende - lesen >= breite) {
+            const Utf16 b = lade(lesen);
+            speichere(schreiben, b);
+            const Treffer besondere((b == lf) | (b == cr) | (b == quote) | (b >= ab));
+            if (besondere.keiner()) {
+                lesen += breite;
+                schreiben += breite;
+                continue;
+            }
+            lesen += besondere.erster();
+            schreiben += besondere.erster();
+            break;
+        }
+        if (lesen == ende)
+            break;
+
+        char16_t c = *lesen++;
+        if (c == u'\n' || c == u'\r') {
+            zeileFertig(schreiben - anfang);
+            schreiben = anfang;
+            m_nachQuote = 0;
+            if (c == u'\r') {
+                if (lesen == ende)
+                    m_lfNachCr = true;
+                else if (*lesen == u'\n')
+                    ++lesen;
+            }
+            zeilenbeginn = lesen;
+            offen = false;
+        } else if (c == u'"') {
+            // Trimming comes before the quotes go, so trailing blanks before a quote stay.
+            m_nachQuote = schreiben - anfang;
+        } else {
+            if (c >= grenze && !m_macRoman.enthaelt(c)) {
+                if (QChar::isHighSurrogate(c) && lesen < ende && QChar::isLowSurrogate(*lesen))
+                    ++lesen;
+                c = u'?';
+            }
+            *schreiben++ = c;
+        }
+    }
+    m_geschrieben = schreiben - anfang;
+    m_offen = offen || zeilenbeginn < ende;
+    text.resize(0);
+}
+
+void Zeilenbildner::zeileFertig(qsizetype laenge)
+{
+    const char16_t *const zeichen = reinterpret_cast<const char16_t *>(m_zeile.constData());
+    while (laenge > m_nachQuote && (zeichen[laenge - 1] == u' ' || zeichen[laenge - 1] == u'\t'))
+        --laenge;
+    QString zeile(reinterpret_cast<const QChar *>(zeichen), laenge);
+
+    qint64 trenner = 0;
+    if (m_einzeln)
+        trenner = zaehle(zeichen, laenge, m_auszug.trennzeichen.front().unicode());
+    else if (!m_auszug.trennzeichen.isEmpty())
+        trenner = Text::feldAnzahl(zeile, m_auszug.trennzeichen) - 1;
+    if (trenner > 0)
+        m_auszug.anz_spalten = qMax(m_auszug.anz_spalten, trenner + 1);
+    m_auszug.zeilen.append(std::move(zeile));
+}
+
+Kontoauszug Zeilenbildner::schliesse()
+{
+    if (m_offen || m_auszug.zeilen.isEmpty())
+        zeileFertig(m_geschrieben);
+    m_auszug.anz_zeilen = m_auszug.zeilen.size();
+    return std::exchange(m_auszug, Kontoauszug {});
+}
