@@ -15,6 +15,9 @@ namespace {
 // as its UTF-16 output, and the narrowing costs little next to it.
 constexpr const char *zielKodierung = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UCS-4LE" : "UCS-4BE";
 
+// Characters iconv writes in one go before they are narrowed.
+constexpr size_t zwischenGroesse = 16 * 1024;
+
 // How many leading bytes of a UTF-16 file decide its byte order.
 constexpr qsizetype byteOrderProbe = 512;
 
@@ -182,9 +185,7 @@ qsizetype Dekodierer::wandle(QByteArrayView bytes, QString &ziel)
     // iconv does not write through its input pointer; the API merely lacks the const.
     char *ein = const_cast<char *>(bytes.data());
     size_t einRest = bytes.size();
-    // None of the six encodings gives more characters than it reads bytes.
-    if (m_ucs4.size() < einRest + 8)
-        m_ucs4.resize(einRest + 8);
+    m_ucs4.resize(zwischenGroesse);
     while (einRest > 0) {
         char *aus = reinterpret_cast<char *>(m_ucs4.data());
         size_t ausRest = m_ucs4.size() * sizeof(char32_t);
@@ -194,11 +195,8 @@ qsizetype Dekodierer::wandle(QByteArrayView bytes, QString &ziel)
         haengeAn(m_ucs4.data(), erhalten, ziel);
         if (r != size_t(-1))
             break;
-        if (fehler == E2BIG) {
-            if (erhalten == 0)
-                m_ucs4.resize(2 * m_ucs4.size());
+        if (fehler == E2BIG && erhalten > 0)
             continue;
-        }
         if (fehler == EINVAL)
             break;
         // An invalid sequence: replace one code unit of the input and go on.

@@ -29,7 +29,7 @@ private:
 
     QString m_zeile; // the cleaned part of the unfinished line, at its front
     qsizetype m_geschrieben = 0; // its length
-    qsizetype m_nachQuote = 0; // trimming at the end stops here: a quote followed
+    qsizetype m_nachQuote = 0; // just past the last quote of it: trimming at the end stops there
     bool m_offen = false; // characters have been read since the last line end
     bool m_lfNachCr = false; // the last line ended in CR: a LF next is part of that end
 };
