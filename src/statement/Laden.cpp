@@ -32,9 +32,10 @@ QString lade(QIODevice &quelle, int encoding, const QString &trennzeichen, Konto
     }
 
     Zeilenbildner zeilen(trennzeichen);
+    const qint64 gesamt = quelle.isSequential() ? -1 : quelle.size() - quelle.pos();
     QString text;
     QByteArray block(blockGroesse, Qt::Uninitialized);
-    while (true) {
+    for (bool erster = true;; erster = false) {
         const qint64 gelesen = quelle.read(block.data(), block.size());
         if (gelesen < 0)
             return QStringLiteral("Beim Lesen ist ein Fehler aufgetreten (%1).").arg(quelle.errorString());
@@ -42,6 +43,8 @@ QString lade(QIODevice &quelle, int encoding, const QString &trennzeichen, Konto
             break;
         dekodierer.dekodiere(QByteArrayView(block.data(), gelesen), text);
         zeilen.nimmZeilen(text);
+        if (erster)
+            zeilen.erwarte(gelesen, gesamt);
     }
     dekodierer.beende(text);
     zeilen.nimmZeilen(text);

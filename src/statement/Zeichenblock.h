@@ -40,13 +40,23 @@ struct Treffer
     {
         return bits[0] ? std::countr_zero(bits[0]) / 16 : 4 + std::countr_zero(bits[1]) / 16;
     }
-    int anzahl() const
+    int anzahl() const { return summe(bits[0], bits[1]); }
+    // Matches among the first `n` characters (0..7).
+    int anzahlVor(int n) const
     {
-        constexpr std::uint64_t eins = 0x0001'0001'0001'0001;
-        return int((((bits[0] & eins) + (bits[1] & eins)) * eins) >> 48);
+        const auto vor = [](int lanes) { return (std::uint64_t(1) << (16 * lanes)) - 1; };
+        return n < 4 ? summe(bits[0] & vor(n), 0) : summe(bits[0], bits[1] & vor(n - 4));
     }
 
     std::uint64_t bits[2];
+
+private:
+    // Adds up the lowest bit of each 16-bit lane.
+    static int summe(std::uint64_t vorn, std::uint64_t hinten)
+    {
+        constexpr std::uint64_t eins = 0x0001'0001'0001'0001;
+        return int((((vorn & eins) + (hinten & eins)) * eins) >> 48);
+    }
 };
 
 // Stores eight characters as eight UTF-16 units when all of them lie below

@@ -7,17 +7,6 @@ using namespace Zeichenblock;
 
 namespace {
 
-qint64 zaehle(const char16_t *text, qsizetype zeichen, char16_t gesucht)
-{
-    const std::uint16_t g = gesucht;
-    qint64 anzahl = 0;
-    for (; zeichen >= breite; text += breite, zeichen -= breite)
-        anzahl += Treffer(lade(text) == g).anzahl();
-    for (; zeichen > 0; ++text, --zeichen)
-        anzahl += *text == gesucht;
-    return anzahl;
-}
-
 bool ohneGrossKlein(QChar c) { return c.toLower() == c && c.toUpper() == c && c.toCaseFolded() == c; }
 
 } // namespace
@@ -28,6 +17,17 @@ Zeilenbildner::Zeilenbildner(const QString &trennzeichen)
 {
     m_auszug.trennzeichen = trennzeichen;
     m_einzeln = trennzeichen.size() == 1 && ohneGrossKlein(trennzeichen.front());
+    m_zaehlzeichen = m_einzeln ? trennzeichen.front().unicode() : u'\0';
+}
+
+void Zeilenbildner::erwarte(qint64 gelesen, qint64 gesamt)
+{
+    if (gelesen <= 0 || gesamt <= gelesen)
+        return;
+    // Lines of fewer than 32 bytes are too short to be worth guessing at, and
+    // the bound keeps an odd start of a file from reserving too much.
+    const double geschaetzt = double(m_auszug.zeilen.size()) * double(gesamt) / double(gelesen);
+    m_auszug.zeilen.reserve(qsizetype(qMin(geschaetzt, double(gesamt / 32))));
 }
 
 void Zeilenbildner::nimmZeilen(QString &text)
@@ -53,6 +53,8 @@ void Zeilenbildner::nimmZeilen(QString &text)
     const Utf16 cr = Utf16 {} + u'\r';
     const Utf16 quote = Utf16 {} + u'"';
     const Utf16 ab = Utf16 {} + grenze;
+    const Utf16 trennerBlock = Utf16 {} + m_zaehlzeichen;
+    qint64 trenner = m_trenner;
     const char16_t *zeilenbeginn = lesen;
     bool offen = m_offen;
     while (true) {
@@ -61,13 +63,17 @@ void Zeilenbildner::nimmZeilen(QString &text)
             const Utf16 b = lade(lesen);
             speichere(schreiben, b);
             const Treffer besondere((b == lf) | (b == cr) | (b == quote) | (b >= ab));
+            const Treffer getrennt(b == trennerBlock);
             if (besondere.keiner()) {
+                trenner += getrennt.anzahl();
                 lesen += breite;
                 schreiben += breite;
                 continue;
             }
-            lesen += besondere.erster();
-            schreiben += besondere.erster();
+            const int n = besondere.erster();
+            trenner += getrennt.anzahlVor(n);
+            lesen += n;
+            schreiben += n;
             break;
         }
         if (lesen == ende)
@@ -75,9 +81,10 @@ void Zeilenbildner::nimmZeilen(QString &text)
 
         char16_t c = *lesen++;
         if (c == u'\n' || c == u'\r') {
-            zeileFertig(schreiben - anfang);
+            zeileFertig(schreiben - anfang, trenner);
             schreiben = anfang;
             m_nachQuote = 0;
+            trenner = 0;
             if (c == u'\r') {
                 if (lesen == ende)
                     m_lfNachCr = true;
@@ -96,25 +103,26 @@ void Zeilenbildner::nimmZeilen(QString &text)
                 c = u'?';
             }
             *schreiben++ = c;
+            trenner += c == m_zaehlzeichen;
         }
     }
     m_geschrieben = schreiben - anfang;
+    m_trenner = trenner;
     m_offen = offen || zeilenbeginn < ende;
     text.resize(0);
 }
 
-void Zeilenbildner::zeileFertig(qsizetype laenge)
+void Zeilenbildner::zeileFertig(qsizetype laenge, qint64 trenner)
 {
     const char16_t *const zeichen = reinterpret_cast<const char16_t *>(m_zeile.constData());
-    while (laenge > m_nachQuote && (zeichen[laenge - 1] == u' ' || zeichen[laenge - 1] == u'\t'))
+    while (laenge > m_nachQuote && (zeichen[laenge - 1] == u' ' || zeichen[laenge - 1] == u'\t')) {
         --laenge;
+        trenner -= zeichen[laenge] == m_zaehlzeichen;
+    }
     QString zeile(reinterpret_cast<const QChar *>(zeichen), laenge);
 
-    qint64 trenner = 0;
-    if (m_einzeln)
-        trenner = zaehle(zeichen, laenge, m_auszug.trennzeichen.front().unicode());
-    else if (!m_auszug.trennzeichen.isEmpty())
-        trenner = Text::feldAnzahl(zeile, m_auszug.trennzeichen) - 1;
+    if (!m_einzeln)
+        trenner = m_auszug.trennzeichen.isEmpty() ? 0 : Text::feldAnzahl(zeile, m_auszug.trennzeichen) - 1;
     if (trenner > 0)
         m_auszug.anz_spalten = qMax(m_auszug.anz_spalten, trenner + 1);
     m_auszug.zeilen.append(std::move(zeile));
@@ -123,7 +131,7 @@ void Zeilenbildner::zeileFertig(qsizetype laenge)
 Kontoauszug Zeilenbildner::schliesse()
 {
     if (m_offen || m_auszug.zeilen.isEmpty())
-        zeileFertig(m_geschrieben);
+        zeileFertig(m_geschrieben, m_trenner);
     m_auszug.anz_zeilen = m_auszug.zeilen.size();
     return std::exchange(m_auszug, Kontoauszug {});
 }

@@ -215,6 +215,13 @@ void TstLaden::bereinigen_data()
         << QByteArray("a,b\nc") << iso << ";" << zeilen({ u"a,b", u"c" }) << qint64(0);
     QTest::newRow("groesste Feldzahl zaehlt") << QByteArray("a;b\na;b;c;d\nohne") << iso << ";"
                                               << zeilen({ u"a;b", u"a;b;c;d", u"ohne" }) << qint64(4);
+    QTest::newRow("§ als Trenner") << QByteArray("a\xC2\xA7"
+                                                 "b\xC2\xA7"
+                                                 "c")
+                                   << utf8 << "§" << zeilen({ u"a§b§c" }) << qint64(3);
+    QTest::newRow("? als Trenner zaehlt Ersatzzeichen") << QByteArray("a\xC5\x82"
+                                                                      "b?c")
+                                                        << utf8 << "?" << zeilen({ u"a?b?c" }) << qint64(3);
     QTest::newRow("Quote als Trenner") << QByteArray("a\"b") << iso << "\"" << zeilen({ u"ab" }) << qint64(0);
 
     // Quotes
