@@ -12,8 +12,14 @@ namespace {
 
 // iconv writes UCS-4 in the host's byte order, which is then narrowed to UTF-16
 // eight characters at a time: glibc's UCS-4 output is about three times as fast
-// as its UTF-16 output, and the narrowing costs little next to it.
+// as its UTF-16 output, and the narrowing costs little next to it. glibc's name
+// for it is WCHAR_T, its own internal form, which saves it a second step.
+#ifdef __GLIBC__
+static_assert(sizeof(wchar_t) == sizeof(char32_t));
+constexpr const char *zielKodierung = "WCHAR_T";
+#else
 constexpr const char *zielKodierung = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UCS-4LE" : "UCS-4BE";
+#endif
 
 // Characters iconv writes in one go before they are narrowed.
 constexpr size_t zwischenGroesse = 16 * 1024;
