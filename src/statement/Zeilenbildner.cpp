@@ -55,19 +55,36 @@ void Zeilenbildner::nimmZeilen(QString &text)
     const Utf16 ab = Utf16 {} + grenze;
     const Utf16 trennerBlock = Utf16 {} + m_zaehlzeichen;
     qint64 trenner = m_trenner;
+    // Trimming at the end comes before the quotes go, so it stops just past the last quote.
+    qsizetype nachQuote = m_nachQuote;
     const char16_t *zeilenbeginn = lesen;
     bool offen = m_offen;
     while (true) {
-        // Copy ordinary characters a block at a time; stop at the first other one.
+        // Copy ordinary characters a block at a time, dropping the quotes of a block
+        // that holds nothing else unusual; stop at the first character that needs more.
         while (ende - lesen >= breite) {
             const Utf16 b = lade(lesen);
             speichere(schreiben, b);
-            const Treffer besondere((b == lf) | (b == cr) | (b == quote) | (b >= ab));
+            const Utf16 quotes = b == quote;
+            const Utf16 harte = (b == lf) | (b == cr) | (b >= ab);
+            const Treffer besondere(harte | quotes);
             const Treffer getrennt(b == trennerBlock);
             if (besondere.keiner()) {
                 trenner += getrennt.anzahl();
                 lesen += breite;
                 schreiben += breite;
+                continue;
+            }
+            if (Treffer(harte).keiner()) {
+                trenner += getrennt.anzahl();
+                for (qsizetype i = 0; i < breite; ++i) {
+                    const char16_t c = lesen[i];
+                    const bool istQuote = c == u'"';
+                    *schreiben = c;
+                    schreiben += !istQuote;
+                    nachQuote = istQuote ? schreiben - anfang : nachQuote;
+                }
+                lesen += breite;
                 continue;
             }
             const int n = besondere.erster();
@@ -81,9 +98,9 @@ void Zeilenbildner::nimmZeilen(QString &text)
 
         char16_t c = *lesen++;
         if (c == u'\n' || c == u'\r') {
-            zeileFertig(schreiben - anfang, trenner);
+            zeileFertig(schreiben - anfang, nachQuote, trenner);
             schreiben = anfang;
-            m_nachQuote = 0;
+            nachQuote = 0;
             trenner = 0;
             if (c == u'\r') {
                 if (lesen == ende)
@@ -94,8 +111,7 @@ void Zeilenbildner::nimmZeilen(QString &text)
             zeilenbeginn = lesen;
             offen = false;
         } else if (c == u'"') {
-            // Trimming comes before the quotes go, so trailing blanks before a quote stay.
-            m_nachQuote = schreiben - anfang;
+            nachQuote = schreiben - anfang;
         } else {
             if (c >= grenze && !m_macRoman.enthaelt(c)) {
                 if (QChar::isHighSurrogate(c) && lesen < ende && QChar::isLowSurrogate(*lesen))
@@ -108,14 +124,15 @@ void Zeilenbildner::nimmZeilen(QString &text)
     }
     m_geschrieben = schreiben - anfang;
     m_trenner = trenner;
+    m_nachQuote = nachQuote;
     m_offen = offen || zeilenbeginn < ende;
     text.resize(0);
 }
 
-void Zeilenbildner::zeileFertig(qsizetype laenge, qint64 trenner)
+void Zeilenbildner::zeileFertig(qsizetype laenge, qsizetype nachQuote, qint64 trenner)
 {
     const char16_t *const zeichen = reinterpret_cast<const char16_t *>(m_zeile.constData());
-    while (laenge > m_nachQuote && (zeichen[laenge - 1] == u' ' || zeichen[laenge - 1] == u'\t')) {
+    while (laenge > nachQuote && (zeichen[laenge - 1] == u' ' || zeichen[laenge - 1] == u'\t')) {
         --laenge;
         trenner -= zeichen[laenge] == m_zaehlzeichen;
     }
@@ -131,7 +148,7 @@ void Zeilenbildner::zeileFertig(qsizetype laenge, qint64 trenner)
 Kontoauszug Zeilenbildner::schliesse()
 {
     if (m_offen || m_auszug.zeilen.isEmpty())
-        zeileFertig(m_geschrieben, m_trenner);
+        zeileFertig(m_geschrieben, m_nachQuote, m_trenner);
     m_auszug.anz_zeilen = m_auszug.zeilen.size();
     return std::exchange(m_auszug, Kontoauszug {});
 }

@@ -22,7 +22,7 @@ public:
     Kontoauszug schliesse();
 
 private:
-    void zeileFertig(qsizetype laenge, qint64 trenner);
+    void zeileFertig(qsizetype laenge, qsizetype nachQuote, qint64 trenner);
 
     const MacRoman &m_macRoman;
     const char16_t m_gewoehnlichBis; // below it, all but CR, LF and '"' is copied as it is

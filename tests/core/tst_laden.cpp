@@ -246,6 +246,8 @@ void TstLaden::bereinigen_data()
                                 << qint64(2);
     QTest::newRow("Blank vor Schlussquote bleibt")
         << QByteArray("a; \"") << iso << ";" << zeilen({ u"a; " }) << qint64(2);
+    QTest::newRow("Blank vor Schlussquote bleibt, im Block")
+        << QByteArray("x;\"abc  \"     \t\t") << iso << ";" << zeilen({ u"x;abc  " }) << qint64(2);
     QTest::newRow("Blank nach Schlussquote geht")
         << QByteArray("a;\"b\" ") << iso << ";" << zeilen({ u"a;b" }) << qint64(2);
 
