@@ -15,6 +15,9 @@ using Utf16 = std::uint16_t __attribute__((vector_size(16)));
 using Ucs4 = std::uint32_t __attribute__((vector_size(32)));
 constexpr qsizetype breite = 8;
 
+// The same character in all eight places.
+inline Utf16 ueberall(char16_t c) { return Utf16 { c, c, c, c, c, c, c, c }; }
+
 inline Utf16 lade(const char16_t *p)
 {
     Utf16 b;

@@ -49,11 +49,11 @@ void Zeilenbildner::nimmZeilen(QString &text)
     char16_t *schreiben = anfang + m_geschrieben;
 
     const char16_t grenze = m_gewoehnlichBis;
-    const Utf16 lf = Utf16 {} + u'\n';
-    const Utf16 cr = Utf16 {} + u'\r';
-    const Utf16 quote = Utf16 {} + u'"';
-    const Utf16 ab = Utf16 {} + grenze;
-    const Utf16 trennerBlock = Utf16 {} + m_zaehlzeichen;
+    const Utf16 lf = ueberall(u'\n');
+    const Utf16 cr = ueberall(u'\r');
+    const Utf16 quote = ueberall(u'"');
+    const Utf16 ab = ueberall(grenze);
+    const Utf16 trennerBlock = ueberall(m_zaehlzeichen);
     qint64 trenner = m_trenner;
     // Trimming at the end comes before the quotes go, so it stops just past the last quote.
     qsizetype nachQuote = m_nachQuote;
