@@ -24,8 +24,8 @@ void Zeilenbildner::erwarte(qint64 gelesen, qint64 gesamt)
 {
     if (gelesen <= 0 || gesamt <= gelesen)
         return;
-    // Lines of fewer than 32 bytes are too short to be worth guessing at, and
-    // the bound keeps an odd start of a file from reserving too much.
+    // At most one line per 32 bytes: a start much denser than the rest of the file
+    // must not reserve a huge list. Shorter lines only let the list grow as usual.
     const double geschaetzt = double(m_auszug.zeilen.size()) * double(gesamt) / double(gelesen);
     m_auszug.zeilen.reserve(qsizetype(qMin(geschaetzt, double(gesamt / 32))));
 }
