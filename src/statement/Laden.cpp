@@ -71,6 +71,12 @@ QString ladeDatei(const QString &pfad, int encoding, const QString &trennzeichen
 
 } // namespace
 
+QString meldungDateiFehlt(const QString &pfad)
+{
+    return QStringLiteral("Datei ") + QDir::toNativeSeparators(QFileInfo(pfad).absoluteFilePath())
+        + QStringLiteral(" ist nicht vorhanden");
+}
+
 QString trennzeichenAusEingabe(QStringView ed_separator)
 {
     if (Text::gleich(ed_separator, u"\\t"))

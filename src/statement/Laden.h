@@ -28,5 +28,8 @@ struct Ladeergebnis
 // An unopened device is opened for reading.
 Ladeergebnis ladeKontoauszug(QIODevice &quelle, int encoding, const QString &trennzeichen);
 Ladeergebnis ladeKontoauszug(const QByteArray &bytes, int encoding, const QString &trennzeichen);
+// "Datei /path/name ist nicht vorhanden": the full path in the platform's form.
+QString meldungDateiFehlt(const QString &pfad);
+
 // A file that cannot be opened or read gives a message naming the file and the cause.
 Ladeergebnis ladeKontoauszugAusDatei(const QString &pfad, int encoding, const QString &trennzeichen);
