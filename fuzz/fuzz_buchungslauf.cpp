@@ -11,6 +11,7 @@
 
 #include "booking/Buchungslauf.h"
 #include "settings/Einstellungsdatei.h"
+#include "statement/Laden.h"
 #include "text/Text.h"
 
 #include <QByteArrayView>
@@ -143,8 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     lauf.konto = kopf.konto;
     lauf.jetzt = Datum(2024, 6, 30, 12 * 3600 * 1000);
 
-    const QString &separator = lauf.formular.text(Textfeld::ed_separator);
-    const QString trennzeichen = Text::gleich(separator, u"\\t") ? QStringLiteral("\t") : separator;
+    const QString trennzeichen = trennzeichenAusEingabe(lauf.formular.text(Textfeld::ed_separator));
     const Kontoauszug auszug = auszugAus(auszugsbytes, trennzeichen, kopf.trennzeichenGeaendert);
     lauf.auszug = &auszug;
 
