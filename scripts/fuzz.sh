@@ -6,13 +6,21 @@
 #   scripts/fuzz.sh --lange SEKUNDEN      each target that many seconds, two at a time
 #   scripts/fuzz.sh [...] fuzz_laden ...  only the targets named
 #
-# New inputs go to fuzz-work/corpus/<target>/, never into the repository's
-# corpus; an input that fails is kept as fuzz-work/funde/<target>-crash-…,
-# and the output of each target in fuzz-work/logs/<target>.log.
+# New inputs go to fuzz-work/corpus/<target>/ (the short mode starts afresh
+# in fuzz-work/kurz/), never into the repository's corpus. An input that
+# fails is kept as fuzz-work/funde/<target>-crash-…, the output of each
+# target in fuzz-work/logs/<target>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-laeufe=4000
+# Runs per target in the short mode: together about a minute and a half on
+# two busy cores.
+declare -A laeufe=(
+    [fuzz_betrag_datum]=1000000
+    [fuzz_buchungslauf]=50000
+    [fuzz_einstellungen]=80000
+    [fuzz_laden]=40000
+)
 sekunden=
 if [ "${1:-}" = "--lange" ]; then
     sekunden=${2:?"--lange braucht eine Zahl von Sekunden"}
@@ -36,11 +44,11 @@ mkdir -p "$arbeit/funde" "$arbeit/logs"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# One target; its last status line gives the runs and executions per second.
+# One target, new inputs into a work folder; its last status line gives the
+# runs and executions per second.
 lauf() {
-    local ziel=$1
-    shift
-    local korpus=$arbeit/corpus/$ziel
+    local ziel=$1 korpus=$2
+    shift 2
     local woerter=()
     [ -f "fuzz/dict/$ziel.dict" ] && woerter=(-dict="fuzz/dict/$ziel.dict")
     mkdir -p "$korpus"
@@ -49,7 +57,7 @@ lauf() {
         echo "$ziel: $(grep -E '^#[0-9]+' "$arbeit/logs/$ziel.log" | tail -n 1)"
     else
         echo "$ziel: FEHLER, siehe $arbeit/logs/$ziel.log" >&2
-        tail -n 40 "$arbeit/logs/$ziel.log" >&2
+        tail -n 20 "$arbeit/logs/$ziel.log" >&2
         return 1
     fi
 }
@@ -58,8 +66,8 @@ fehler=0
 if [ -z "$sekunden" ]; then
     # Fixed seed and a fresh work corpus: the same runs on every machine.
     for ziel in "${ziele[@]}"; do
-        rm -rf "${arbeit:?}/corpus/$ziel"
-        lauf "$ziel" -runs="$laeufe" -seed=1 || fehler=1
+        rm -rf "${arbeit:?}/kurz/$ziel"
+        lauf "$ziel" "$arbeit/kurz/$ziel" -runs="${laeufe[$ziel]:-20000}" -seed=1 || fehler=1
     done
 else
     # The machine has two cores: two targets at a time.
@@ -69,7 +77,7 @@ else
             wait -n || fehler=1
             laufend=$((laufend - 1))
         fi
-        lauf "$ziel" -max_total_time="$sekunden" -print_final_stats=1 &
+        lauf "$ziel" "$arbeit/corpus/$ziel" -max_total_time="$sekunden" -print_final_stats=1 &
         laufend=$((laufend + 1))
     done
     while [ "$laufend" -gt 0 ]; do
