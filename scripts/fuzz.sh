@@ -6,10 +6,10 @@
 #   scripts/fuzz.sh --lange SEKUNDEN      each target that many seconds, two at a time
 #   scripts/fuzz.sh [...] fuzz_laden ...  only the targets named
 #
-# New inputs go to fuzz-work/corpus/<target>/ (the short mode starts afresh
-# in fuzz-work/kurz/), never into the repository's corpus. An input that
-# fails is kept as fuzz-work/funde/<target>-crash-…, the output of each
-# target in fuzz-work/logs/<target>.log.
+# New inputs go to fuzz-work/corpus/<target>/ and the output to
+# fuzz-work/logs/<target>.log (the short mode starts afresh in
+# fuzz-work/kurz/), never into the repository's corpus. An input that fails
+# is kept as fuzz-work/funde/<target>-crash-….
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,24 +40,24 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 cmake --build "$build" -j2 --target "${ziele[@]}"
 
 arbeit=$PWD/fuzz-work
-mkdir -p "$arbeit/funde" "$arbeit/logs"
+mkdir -p "$arbeit/funde" "$arbeit/logs" "$arbeit/kurz"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # One target, new inputs into a work folder; its last status line gives the
 # runs and executions per second.
 lauf() {
-    local ziel=$1 korpus=$2
-    shift 2
+    local ziel=$1 korpus=$2 log=$3
+    shift 3
     local woerter=()
     [ -f "fuzz/dict/$ziel.dict" ] && woerter=(-dict="fuzz/dict/$ziel.dict")
     mkdir -p "$korpus"
     if "$build/fuzz/$ziel" "$@" "${woerter[@]}" -timeout=10 -artifact_prefix="$arbeit/funde/$ziel-" \
-        "$korpus" "fuzz/corpus/$ziel" >"$arbeit/logs/$ziel.log" 2>&1; then
-        echo "$ziel: $(grep -E '^#[0-9]+' "$arbeit/logs/$ziel.log" | tail -n 1)"
+        "$korpus" "fuzz/corpus/$ziel" >"$log" 2>&1; then
+        echo "$ziel: $(grep -E '^#[0-9]+' "$log" | tail -n 1)"
     else
-        echo "$ziel: FEHLER, siehe $arbeit/logs/$ziel.log" >&2
-        tail -n 20 "$arbeit/logs/$ziel.log" >&2
+        echo "$ziel: FEHLER, siehe $log" >&2
+        tail -n 20 "$log" >&2
         return 1
     fi
 }
@@ -67,7 +67,7 @@ if [ -z "$sekunden" ]; then
     # Fixed seed and a fresh work corpus: the same runs on every machine.
     for ziel in "${ziele[@]}"; do
         rm -rf "${arbeit:?}/kurz/$ziel"
-        lauf "$ziel" "$arbeit/kurz/$ziel" -runs="${laeufe[$ziel]:-20000}" -seed=1 || fehler=1
+        lauf "$ziel" "$arbeit/kurz/$ziel" "$arbeit/kurz/$ziel.log" -runs="${laeufe[$ziel]:-20000}" -seed=1 || fehler=1
     done
 else
     # The machine has two cores: two targets at a time.
@@ -77,7 +77,7 @@ else
             wait -n || fehler=1
             laufend=$((laufend - 1))
         fi
-        lauf "$ziel" "$arbeit/corpus/$ziel" -max_total_time="$sekunden" -print_final_stats=1 &
+        lauf "$ziel" "$arbeit/corpus/$ziel" "$arbeit/logs/$ziel.log" -max_total_time="$sekunden" -print_final_stats=1 &
         laufend=$((laufend + 1))
     done
     while [ "$laufend" -gt 0 ]; do
