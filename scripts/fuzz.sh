@@ -70,14 +70,17 @@ if [ -z "$sekunden" ]; then
         lauf "$ziel" "$arbeit/kurz/$ziel" "$arbeit/kurz/$ziel.log" -runs="${laeufe[$ziel]:-20000}" -seed=1 || fehler=1
     done
 else
-    # The machine has two cores: two targets at a time.
+    # The machine has two cores: two targets at a time. Freed memory that
+    # AddressSanitizer holds back lets a long run's resident size creep past
+    # libFuzzer's 2 GB limit without any leak, so only single allocations keep it.
+    lang=(-max_total_time="$sekunden" -print_final_stats=1 -rss_limit_mb=4096 -malloc_limit_mb=2048)
     laufend=0
     for ziel in "${ziele[@]}"; do
         if [ "$laufend" -ge 2 ]; then
             wait -n || fehler=1
             laufend=$((laufend - 1))
         fi
-        lauf "$ziel" "$arbeit/corpus/$ziel" "$arbeit/logs/$ziel.log" -max_total_time="$sekunden" -print_final_stats=1 &
+        lauf "$ziel" "$arbeit/corpus/$ziel" "$arbeit/logs/$ziel.log" "${lang[@]}" &
         laufend=$((laufend + 1))
     done
     while [ "$laufend" -gt 0 ]; do
