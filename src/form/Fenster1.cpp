@@ -1,8 +1,10 @@
 #include "form/Fenster1.h"
 
 #include "form/AnkerLayout.h"
+#include "form/Menue.h"
 #include "form/Plattform.h"
 #include "form/Statementtabelle.h"
+#include "presets/Voreinstellungen.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -73,6 +75,11 @@ Fenster1::Fenster1(Plattform &plattform, QWidget *eltern)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
+#ifndef Q_OS_MACOS
+    // On macOS the shared menu bar is the application's, above every window.
+    setMenuBar(&Menü::instanz());
+#endif
+
     auto *inhalt = new QWidget(this);
     inhalt->setObjectName(QStringLiteral("Inhalt"));
     inhalt->setMinimumSize(mindestgroesse);
@@ -81,6 +88,7 @@ Fenster1::Fenster1(Plattform &plattform, QWidget *eltern)
 
     erzeugeSteuerelemente();
     setzeFokusreihenfolge();
+    AddMenuHandlers();
     resize(sizeHint());
 }
 
@@ -119,8 +127,7 @@ void Fenster1::erzeugeSteuerelemente()
             for (QStringView eintrag : encodingEintraege())
                 pop_Encoding()->addItem(eintrag.toString());
         if (i == St::pop_preset)
-            for (QStringView eintrag : presetEintraege())
-                pop_preset()->addItem(eintrag.toString());
+            pop_preset()->addItems(voreinstellungsEintraege());
 
         if (const auto aktion = s.aktion) {
             const auto ausfuehren = [this, aktion] { (this->*aktion)(); };

@@ -105,6 +105,32 @@ public:
     QString kontoname; // the stored account index, until the account list is filled
     bool finoxabuchungsliste = false;
 
+    // The items of the shared menu bar Menü.
+    QAction *AblageÖffnen() const;
+    QAction *FileQuit() const;
+    QAction *AboutMenue() const;
+    QAction *EditUndo() const;
+    QAction *UntitledMenu1() const;
+    QAction *EditCut() const;
+    QAction *EditCopy() const;
+    QAction *EditPaste() const;
+    QAction *EditClear() const;
+
+    // Opening: the settings into the form, then the account list from the
+    // accounting application; without one, a message and the quit.
+    void Event_Open();
+    // The one way out that keeps the settings: write them, then quit.
+    void Programmende();
+
+    // Shows the open dialog and keeps its answer in f, also an empty one;
+    // a chosen file's name goes to StaticText3.
+    void Dateiauswahl();
+
+    // The booking run over the loaded statement; "Fehler" when it failed,
+    // otherwise empty.
+    QString buchung_erzeugen();
+    QString Betrag_reinigen(QStringView text) const;
+
     // Handlers of the controls.
     void btn_quit_Action();
     void btn_save_Action();
@@ -112,6 +138,13 @@ public:
     void PushButton1_Action();
     void pop_preset_Change();
     void Spaltennamen_benennen_Action();
+
+    // Menu handlers; true tells the menu bar that the item has been handled.
+    bool _FileQuit_Action();
+    bool _AblageÖffnen_Action();
+    // Registers the two menu handlers and the menu enabling with Menü.
+    void AddMenuHandlers();
+    void Event_EnableMenuItems();
 
 protected:
     void closeEvent(QCloseEvent *ereignis) override;

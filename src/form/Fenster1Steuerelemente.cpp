@@ -125,11 +125,3 @@ const std::array<QStringView, 6> &encodingEintraege()
         = { u"ISOLatin1", u"MacRoman", u"UTF-8", u"UTF-16", u"DOSLatin1", u"WindowsANSI" };
     return eintraege;
 }
-
-const std::array<QStringView, 10> &presetEintraege()
-{
-    static const std::array<QStringView, 10> eintraege
-        = { u"Selbstdefiniert", u"Finoxa-Buchungsliste", u"Transaktionsliste", u"StarMoney-CSV",
-              u"Bank of Scotland", u"MilesAndMore", u"LBB VISA", u"DKB VISA", u"UBS", u"VR" };
-    return eintraege;
-}

@@ -1,4 +1,5 @@
 #include "FakePlattform.h"
+#include "TemporaereEinstellungen.h"
 #include "form/Fenster1.h"
 
 #include <QApplication>
@@ -32,19 +33,27 @@ private Q_SLOTS:
     void eingabeUndEscapeDrueckenKeinenKnopf();
 
 private:
+    // Should a key press a quit button after all, no real settings file is touched.
+    std::unique_ptr<TemporaereEinstellungen> einstellungen;
     FakePlattform plattform;
     std::unique_ptr<Fenster1> f1;
 };
 
 void TstFensterAufbau::init()
 {
+    einstellungen = std::make_unique<TemporaereEinstellungen>();
     plattform = FakePlattform();
     f1 = std::make_unique<Fenster1>(plattform);
     f1->show();
     QVERIFY(QTest::qWaitForWindowExposed(f1.get()));
 }
 
-void TstFensterAufbau::cleanup() { f1.reset(); }
+void TstFensterAufbau::cleanup()
+{
+    f1.reset();
+    QVERIFY(!QFile::exists(einstellungen->datei()));
+    einstellungen.reset();
+}
 
 void TstFensterAufbau::fenster()
 {
