@@ -5,6 +5,7 @@
 #include "form/Plattform.h"
 #include "form/Statementtabelle.h"
 #include "presets/Voreinstellungen.h"
+#include "statement/AuszugsModell.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -128,6 +129,11 @@ void Fenster1::erzeugeSteuerelemente()
                 pop_Encoding()->addItem(eintrag.toString());
         if (i == St::pop_preset)
             pop_preset()->addItems(voreinstellungsEintraege());
+        if (i == St::Listbox1) {
+            m_modell = new AuszugsModell(this);
+            m_modell->setzeAuszug(&m_tabelleninhalt);
+            Listbox1()->setModel(m_modell);
+        }
 
         if (const auto aktion = s.aktion) {
             const auto ausfuehren = [this, aktion] { (this->*aktion)(); };

@@ -14,6 +14,7 @@
 
 #include <array>
 
+class AuszugsModell;
 class Plattform;
 
 // The main window: the import form, the statement table and the commands.
@@ -125,6 +126,11 @@ public:
     // Shows the open dialog and keeps its answer in f, also an empty one;
     // a chosen file's name goes to StaticText3.
     void Dateiauswahl();
+    // Reads the file in f into the statement and the table, with the
+    // separator, encoding and column width of the form.
+    void Laden();
+    // Heads the table's columns after the column numbers of the form.
+    void Spaltennamen();
 
     // The booking run over the loaded statement; "Fehler" when it failed,
     // otherwise empty.
@@ -156,5 +162,10 @@ private:
 
     Plattform &m_plattform;
     bool m_beendet = false; // the quit has been requested
+    AuszugsModell *m_modell;
+    // What the table shows: the last load, sharing its lines with auszug. A
+    // load that stops at a missing file changes auszug's separator but not
+    // the table.
+    Kontoauszug m_tabelleninhalt;
     std::array<QWidget *, anzahlSteuerelemente> m_steuer {};
 };

@@ -64,7 +64,11 @@ bool Fenster1::_FileQuit_Action()
     return true;
 }
 
-bool Fenster1::_AblageÖffnen_Action() { return true; }
+bool Fenster1::_AblageÖffnen_Action()
+{
+    Laden();
+    return true;
+}
 
 void Fenster1::AddMenuHandlers()
 {
