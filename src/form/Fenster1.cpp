@@ -115,8 +115,11 @@ void Fenster1::erzeugeSteuerelemente()
         QWidget *w = erzeuge(s, centralWidget());
         w->setObjectName(s.name.toString());
         if (s.schriftgroesse > 0) {
+            // The layout's points are pixels, and so are its text sizes: a
+            // 12-point text fills a 20-point row as it was drawn, whatever
+            // the screen's logical resolution.
             QFont schrift = w->font();
-            schrift.setPointSize(s.schriftgroesse);
+            schrift.setPixelSize(s.schriftgroesse);
             w->setFont(schrift);
         }
         if (!s.hilfe.isEmpty())

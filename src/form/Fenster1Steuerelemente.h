@@ -19,7 +19,7 @@ struct Steuerelement
     QRect ort; // left, top, width, height at the creation size
     int anker; // AnkerLayout::L | T | R | B
     int tabIndex; // keyboard focus goes in ascending order
-    int schriftgroesse; // points; 0 for the system's standard size
+    int schriftgroesse; // points (drawn as pixels); 0 for the system's standard size
     QStringView text; // caption, label text or initial value
     QStringView hilfe; // tool tip, empty for none
     bool rechtsbuendig = false;

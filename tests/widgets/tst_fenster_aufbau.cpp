@@ -185,7 +185,10 @@ void TstFensterAufbau::steuerelemente()
     QVERIFY2(w->inherits(art.toUtf8().constData()), w->metaObject()->className());
     QCOMPARE(w->geometry(), ort);
     QCOMPARE(w->toolTip(), hilfe);
-    QCOMPARE(w->font().pointSize(), schrift ? schrift : QApplication::font().pointSize());
+    if (schrift)
+        QCOMPARE(w->font().pixelSize(), schrift);
+    else
+        QCOMPARE(w->font().pointSizeF(), QApplication::font().pointSizeF());
     QCOMPARE(w->font().family(), QApplication::font().family());
     QVERIFY(!w->font().bold() && !w->font().italic() && !w->font().underline());
     QVERIFY(w->isEnabled());

@@ -57,7 +57,7 @@ void TstFensterLaden::init()
     plattform = FakePlattform();
     f1 = std::make_unique<Fenster1>(plattform);
     f1->show();
-    QVERIFY(QTest::qWaitForWindowActive(f1.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f1.get()));
     f1->Event_Open();
 }
 
@@ -298,6 +298,8 @@ void TstFensterLaden::voreinstellungLaedt()
 
 void TstFensterLaden::befehlOeffnen()
 {
+    // The window's menu handlers act only while it is in front.
+    QVERIFY(QTest::qWaitForWindowActive(f1.get()));
     QTest::keyClick(f1.get(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(plattform.protokoll, QStringList({ "meldung: Zuerst Datei auswählen" }));
 
