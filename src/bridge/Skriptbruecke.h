@@ -20,7 +20,7 @@ struct Skriptergebnis
 
     Status status = Status::Ok;
     QString ausgabe;       // standard output without its final line end
-    QString fehlerausgabe; // standard error, trimmed
+    QString fehlerausgabe; // standard error, trimmed; for StartFehlgeschlagen the reason
     int exitCode = 0;
     QString datei;         // the script file that was run
 
@@ -53,6 +53,8 @@ private:
 
 // The Resources folder of the running program's bundle.
 QString skriptOrdner();
+// The same rule for a given program folder (the bundle's Contents/MacOS).
+QString skriptOrdner(const QString &programmOrdner);
 
 // The runner the program uses; tests may install another one.
 Skriptausfuehrer &skriptausfuehrer();

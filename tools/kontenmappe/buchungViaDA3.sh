@@ -1,2 +1,3 @@
 #!/bin/sh
-exit 0
+# The booking script: hands its nine texts to the local account book.
+exec "$(dirname "$0")/kontenmappe" buchen "$@"

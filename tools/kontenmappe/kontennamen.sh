@@ -1,2 +1,3 @@
 #!/bin/sh
-exit 0
+# The account-names script: the accounts of the local account book, joined by ", ".
+exec "$(dirname "$0")/kontenmappe" konten

@@ -1,0 +1,90 @@
+// The booking run over a large statement with a sink that only counts, so
+// the figure is the program's own cost per line, without any script.
+
+#include "booking/Buchungslauf.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+class Zaehler : public Buchungssenke
+{
+public:
+    bool uebergeben(const Buchung &buchung, QString &) override
+    {
+        ++anzahl;
+        zeichen += buchung.betrag.size();
+        return true;
+    }
+    qint64 anzahl = 0;
+    qint64 zeichen = 0;
+};
+
+Kontoauszug auszugMit(qint64 zeilen)
+{
+    Kontoauszug auszug;
+    auszug.trennzeichen = QStringLiteral(";");
+    auszug.zeilen.reserve(zeilen);
+    for (qint64 i = 0; i < zeilen; ++i) {
+        const int tag = int(i % 28) + 1;
+        const int monat = int(i / 28 % 12) + 1;
+        const QString datum
+            = QStringLiteral("%1.%2.2023").arg(tag, 2, 10, QChar(u'0')).arg(monat, 2, 10, QChar(u'0'));
+        const QString betrag = i % 3 == 0
+            ? QStringLiteral("1.234,56")
+            : QStringLiteral("-%1,%2").arg(i % 5000).arg(i % 100, 2, 10, QChar(u'0'));
+        auszug.zeilen.append(QStringList { QString::number(100000 + i), datum, datum,
+            QStringLiteral("Lastschrift"), QStringLiteral("Stadtwerke Musterstadt GmbH"),
+            QStringLiteral("DE12500105170648489890"), QStringLiteral("INGDDEFFXXX"),
+            QStringLiteral("Abschlag Strom Kundennr. 4711 Rechnung %1").arg(i), betrag, QStringLiteral("EUR"),
+            QStringLiteral("Energie"), QStringLiteral("Umsatz gebucht") }
+                                 .join(u';'));
+    }
+    auszug.anz_zeilen = auszug.zeilen.size();
+    auszug.anz_spalten = 12;
+    return auszug;
+}
+
+} // namespace
+
+int main()
+{
+    constexpr qint64 zeilen = 500'000;
+    const Kontoauszug auszug = auszugMit(zeilen);
+
+    Laufeingabe eingabe;
+    eingabe.auszug = &auszug;
+    eingabe.konto = QStringLiteral("Girokonto");
+    eingabe.jetzt = Datum(2024, 6, 15, 12 * 3600 * 1000);
+    Importformular &f = eingabe.formular;
+    f.text(Textfeld::ed_datum) = QStringLiteral("2");
+    f.text(Textfeld::ed_valuta) = QStringLiteral("3");
+    f.text(Textfeld::ed_komm1) = QStringLiteral("8");
+    f.text(Textfeld::ed_komm2) = QStringLiteral("4");
+    f.text(Textfeld::ed_klient) = QStringLiteral("5");
+    f.text(Textfeld::ed_betrag) = QStringLiteral("9");
+    f.text(Textfeld::ed_kategorie) = QStringLiteral("11");
+    f.text(Textfeld::ed_selbstdef) = QStringLiteral("6");
+    f.text(Textfeld::ed_spaltenname) = QStringLiteral("IBAN");
+
+    double besteSekunden = 0;
+    for (int durchlauf = 0; durchlauf < 3; ++durchlauf) {
+        Zaehler zaehler;
+        QElapsedTimer uhr;
+        uhr.start();
+        const Laufergebnis ergebnis = buchungslauf(eingabe, zaehler);
+        const double sekunden = uhr.nsecsElapsed() / 1e9;
+        if (!ergebnis.bestanden() || zaehler.anzahl != zeilen) {
+            std::fprintf(stderr, "Lauf fehlgeschlagen: %lld von %lld Buchungen\n", zaehler.anzahl, zeilen);
+            return 1;
+        }
+        std::printf("Durchlauf %d: %.3f s\n", durchlauf + 1, sekunden);
+        besteSekunden = durchlauf == 0 ? sekunden : std::min(besteSekunden, sekunden);
+    }
+    std::printf("Buchungslauf, %lld Zeilen, bester von 3: %.3f s, %.0f Zeilen/s\n", zeilen, besteSekunden,
+        zeilen / besteSekunden);
+    return 0;
+}

@@ -1,0 +1,87 @@
+#include "booking/Betrag.h"
+
+namespace {
+
+bool istZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// "1.234.567" or "-1.080": a mark that repeats, or a single one followed by
+// exactly three digits at the end, groups thousands. Read as a decimal mark
+// it would shift the amount by orders of magnitude.
+bool istTausendertrenner(const QString &text, QChar zeichen)
+{
+    const qsizetype anzahl = text.count(zeichen);
+    if (anzahl > 1)
+        return true;
+    if (anzahl == 0)
+        return false;
+    const qsizetype laenge = text.size();
+    return text.indexOf(zeichen) == laenge - 4 && istZiffer(text[laenge - 3]) && istZiffer(text[laenge - 2])
+        && istZiffer(text[laenge - 1]);
+}
+
+// Position from 1, 0 when absent: the rules below compare it with lengths.
+qsizetype position(const QString &text, QChar zeichen) { return text.indexOf(zeichen) + 1; }
+
+void entferneErstes(QString &text, QChar zeichen)
+{
+    const qsizetype stelle = text.indexOf(zeichen);
+    if (stelle >= 0)
+        text.remove(stelle, 1);
+}
+
+} // namespace
+
+void Betrag_reinigen(QStringView text, QString &ziel)
+{
+    ziel.resize(0);
+    ziel.reserve(text.size());
+    for (QChar c : text) {
+        if (istZiffer(c) || c == u'-' || c == u'.' || c == u',')
+            ziel.append(c);
+    }
+}
+
+QString Betrag_reinigen(QStringView text)
+{
+    QString ziel;
+    Betrag_reinigen(text, ziel);
+    return ziel;
+}
+
+void hundertstel(QStringView gereinigt, QString &ziel)
+{
+    // A minus at either end is the sign ("12,50-" as some banks write a
+    // debit); it is moved to the front, and no other minus survives.
+    const bool negativ = !gereinigt.isEmpty() && (gereinigt.front() == u'-' || gereinigt.back() == u'-');
+    ziel.resize(0);
+    ziel.reserve(gereinigt.size() + 3);
+    if (negativ)
+        ziel.append(u'-');
+    for (QChar c : gereinigt) {
+        if (c != u'-')
+            ziel.append(c);
+    }
+
+    const bool punktGruppiert = istTausendertrenner(ziel, u'.');
+    const bool kommaGruppiert = istTausendertrenner(ziel, u',');
+    if (punktGruppiert)
+        ziel.remove(u'.');
+    if (kommaGruppiert)
+        ziel.remove(u',');
+
+    if (!ziel.contains(u'.') && !ziel.contains(u','))
+        ziel.append(u"00");
+    if (position(ziel, u'.') == ziel.size() - 1)
+        ziel.append(u'0');
+    if (position(ziel, u',') == ziel.size() - 1)
+        ziel.append(u'0');
+    entferneErstes(ziel, u'.');
+    entferneErstes(ziel, u',');
+}
+
+QString hundertstel(QStringView gereinigt)
+{
+    QString ziel;
+    hundertstel(gereinigt, ziel);
+    return ziel;
+}

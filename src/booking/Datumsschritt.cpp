@@ -1,0 +1,92 @@
+#include "booking/Datumsschritt.h"
+
+#include "text/Text.h"
+
+#include <array>
+
+namespace {
+
+constexpr char16_t nul = 0;
+
+// A two-digit year part of "M/D/YY" belongs to this century.
+qint64 jahrNachSchraegstrich(QStringView jahrText)
+{
+    if (jahrText.size() != 2)
+        return Text::fuehrendeGanzzahl(jahrText);
+    const std::array<char16_t, 4> vierstellig = { u'2', u'0', jahrText[0].unicode(), jahrText[1].unicode() };
+    return Text::fuehrendeGanzzahl(QStringView(vierstellig.data(), vierstellig.size()));
+}
+
+void zweiStellen(QString &ziel, int zahl)
+{
+    ziel.append(QChar(u'0' + zahl / 10));
+    ziel.append(QChar(u'0' + zahl % 10));
+}
+
+} // namespace
+
+Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt)
+{
+    Datumsbereich bereich { Datum(1970, 1, 1, jetzt.msekundenDesTages()), jetzt };
+    bereich.von.liesText(formular.text(Textfeld::ed_datumvon));
+    bereich.bis.liesText(formular.text(Textfeld::ed_datumbis));
+    return bereich;
+}
+
+void datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum)
+{
+    // A two-byte text read as single bytes has a NUL between its characters.
+    QString ohneNul;
+    QStringView text = feld;
+    if (feld.contains(QChar(nul))) {
+        ohneNul = Text::ersetzeAlleBytes(feld, QStringView(&nul, 1), {});
+        text = ohneNul;
+    }
+
+    // Year, month and day are set together, so the result never depends on
+    // the date the previous row left.
+    if (text.contains(u'-')) {
+        arbeitsdatum.setzeJahrMonatTag(Text::fuehrendeGanzzahl(Text::feld(text, u"-", 1)),
+            Text::fuehrendeGanzzahl(Text::feld(text, u"-", 2)),
+            Text::fuehrendeGanzzahl(Text::feld(text, u"-", 3)));
+    } else if (!arbeitsdatum.liesText(text) && text.contains(u'/')) {
+        arbeitsdatum.setzeJahrMonatTag(jahrNachSchraegstrich(Text::feld(text, u"/", 3)),
+            Text::fuehrendeGanzzahl(Text::feld(text, u"/", 1)),
+            Text::fuehrendeGanzzahl(Text::feld(text, u"/", 2)));
+    }
+    schreibeDatum(arbeitsdatum, datum);
+}
+
+void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta)
+{
+    arbeitsdatum.liesText(feld);
+    schreibeDatum(arbeitsdatum, valuta);
+}
+
+bool bereichstest(QStringView datum, Datum &arbeitsdatum, const Datumsbereich &bereich)
+{
+    arbeitsdatum.liesText(datum);
+    return bereich.enthaelt(arbeitsdatum);
+}
+
+void schreibeDatum(const Datum &datum, QString &ziel)
+{
+    ziel.resize(0);
+    zweiStellen(ziel, datum.tag());
+    ziel.append(u'.');
+    zweiStellen(ziel, datum.monat());
+    ziel.append(u'.');
+
+    const qint64 jahr = datum.jahr();
+    if (jahr < 0)
+        ziel.append(u'-');
+    quint64 rest = jahr < 0 ? 0 - static_cast<quint64>(jahr) : static_cast<quint64>(jahr);
+    std::array<char16_t, 20> ziffern;
+    qsizetype anzahl = 0;
+    do {
+        ziffern[anzahl++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    while (anzahl > 0)
+        ziel.append(QChar(ziffern[--anzahl]));
+}

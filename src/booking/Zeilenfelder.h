@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QStringView>
+
+// The fields of the line being processed, positions 0 to anz_spalten. Made
+// once per run and refilled for every line. The views point into the line,
+// which must outlive them.
+class Zeilenfelder
+{
+public:
+    explicit Zeilenfelder(qint64 anz_spalten);
+
+    // Cuts the line at every separator. Fields past anz_spalten have no
+    // position and are never read.
+    void fuellen(QStringView zeile, QStringView trennzeichen);
+
+    // The row's field count, at most anz_spalten.
+    qint64 anzahl() const { return m_anzahl; }
+    bool vorhanden(qint64 spalte) const { return spalte <= m_anzahl; }
+    // Empty for position 0, below it, and past the row's field count.
+    QStringView feld(qint64 spalte) const
+    {
+        return spalte >= 1 && spalte <= m_anzahl ? m_teile[spalte - 1] : QStringView();
+    }
+
+private:
+    qint64 m_anz_spalten;
+    qint64 m_anzahl = 0;
+    QList<QStringView> m_teile;
+};

@@ -1,0 +1,44 @@
+#include "bridge/Skriptbruecke.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+Skriptausfuehrer *installierterAusfuehrer = nullptr;
+
+Skriptergebnis skriptAusfuehren(const QString &name, const QStringList &werte)
+{
+    // Looked up on every call, so a script replaced while the program runs is
+    // the one that runs next.
+    return skriptausfuehrer().ausfuehren(skriptOrdner() + u'/' + name, werte);
+}
+
+} // namespace
+
+QString skriptOrdner(const QString &programmOrdner)
+{
+    // The program is Contents/MacOS/csv-import: two folders up from the
+    // executable is Contents, beside MacOS lies Resources.
+    return QDir::cleanPath(programmOrdner + QStringLiteral("/../Resources"));
+}
+
+QString skriptOrdner() { return skriptOrdner(QCoreApplication::applicationDirPath()); }
+
+Skriptausfuehrer &skriptausfuehrer()
+{
+    static Prozessausfuehrer standard;
+    return installierterAusfuehrer ? *installierterAusfuehrer : standard;
+}
+
+void setzeSkriptausfuehrer(Skriptausfuehrer *ausfuehrer) { installierterAusfuehrer = ausfuehrer; }
+
+Skriptergebnis buchungViaDA3(const QStringList &werte)
+{
+    return skriptAusfuehren(QStringLiteral("buchungViaDA3.scpt"), werte);
+}
+
+Skriptergebnis Kontennamenermitteln(const QStringList &werte)
+{
+    return skriptAusfuehren(QStringLiteral("Kontennamen ermitteln.scpt"), werte);
+}

@@ -1,0 +1,235 @@
+#include "settings/Einstellungsdatei.h"
+
+#include "text/Text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+enum class Ziel { Textfeld, Encoding, Kontoname };
+
+struct Schluessel
+{
+    QStringView text;
+    Ziel ziel;
+    Textfeld feld = Textfeld::ed_datum;
+};
+
+// Lines 2 to 22 of the file in their order, which is also the order in which
+// a line read is tested. Line 1 repeats "Kontoname:" with the account's name.
+constexpr std::array<Schluessel, 21> schluessel = { {
+    { u"Datum:", Ziel::Textfeld, Textfeld::ed_datum },
+    { u"Betrag:", Ziel::Textfeld, Textfeld::ed_betrag },
+    { u"Klient:", Ziel::Textfeld, Textfeld::ed_klient },
+    { u"Kat:", Ziel::Textfeld, Textfeld::ed_kategorie },
+    { u"Valuta:", Ziel::Textfeld, Textfeld::ed_valuta },
+    { u"Komm1:", Ziel::Textfeld, Textfeld::ed_komm1 },
+    { u"Komm2:", Ziel::Textfeld, Textfeld::ed_komm2 },
+    { u"Komm3:", Ziel::Textfeld, Textfeld::ed_komm3 },
+    { u"Komm4:", Ziel::Textfeld, Textfeld::ed_komm4 },
+    { u"Separator:", Ziel::Textfeld, Textfeld::ed_separator },
+    { u"Ignore:", Ziel::Textfeld, Textfeld::ed_ignore },
+    { u"Startpos:", Ziel::Textfeld, Textfeld::ed_startpos },
+    { u"Breite:", Ziel::Textfeld, Textfeld::ed_breite },
+    { u"Encoding:", Ziel::Encoding },
+    { u"Soll:", Ziel::Textfeld, Textfeld::ed_soll },
+    { u"Kontoname:", Ziel::Kontoname },
+    { u"Soll/Haben:", Ziel::Textfeld, Textfeld::ed_soll_haben },
+    { u"Datumvon:", Ziel::Textfeld, Textfeld::ed_datumvon },
+    { u"Datumbis:", Ziel::Textfeld, Textfeld::ed_datumbis },
+    { u"Selbstdefiniert:", Ziel::Textfeld, Textfeld::ed_selbstdef },
+    { u"Spaltenname:", Ziel::Textfeld, Textfeld::ed_spaltenname },
+} };
+
+// The longest key has 16 characters, which UTF-8 holds in at most 64 bytes:
+// the start of a line decides whether it holds a key.
+constexpr qsizetype anfangsBytes = 64;
+
+// The key that `anfang` begins with, case ignored; -1 for none.
+qsizetype schluesselIndex(QStringView anfang)
+{
+    if (anfang.isEmpty())
+        return -1;
+    // Most lines of an odd file fail on their first character already; the
+    // keys begin with ASCII letters, whose folded form is the lower case.
+    const char16_t erstes = anfang.front().toCaseFolded().unicode();
+    for (std::size_t i = 0; i < schluessel.size(); ++i) {
+        const QStringView text = schluessel[i].text;
+        if (erstes == (text.front().unicode() | 0x20) && anfang.size() >= text.size()
+            && Text::gleich(anfang.first(text.size()), text))
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+void wendeWertAn(const Schluessel &s, QString wert, Importformular &formular, QString &kontoname)
+{
+    switch (s.ziel) {
+    case Ziel::Textfeld:
+        formular.text(s.feld) = std::move(wert);
+        break;
+    case Ziel::Encoding: {
+        // Only a hand-edited file can name an item that does not exist.
+        const qint64 index = Text::fuehrendeGanzzahl(wert);
+        formular.encoding = index >= -1 && index < anzahlZeichensaetze ? static_cast<int>(index) : 0;
+        break;
+    }
+    case Ziel::Kontoname:
+        kontoname = std::move(wert);
+        break;
+    }
+}
+
+// A line break inside a value would start a line of its own and could set
+// another field when the file is read back.
+QString einzeilig(const QString &wert)
+{
+    if (!wert.contains(u'\n') && !wert.contains(u'\r'))
+        return wert;
+    QString ergebnis = wert;
+    ergebnis.replace(u'\n', u' ');
+    ergebnis.replace(u'\r', u' ');
+    return ergebnis;
+}
+
+QString speicherFehler(const QString &pfad, const QString &grund)
+{
+    return QStringLiteral("Die Einstellungen konnten nicht in „%1“ gespeichert werden: %2")
+        .arg(QDir::toNativeSeparators(pfad), grund);
+}
+
+} // namespace
+
+QString einstellungsdateiPfad()
+{
+    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (ordner.isEmpty())
+        return {};
+    return QDir(ordner).filePath(QStringLiteral("csv-import.plist"));
+}
+
+Lesestatus liesEinstellungen(const QString &pfad, Importformular &formular, QString &kontoname)
+{
+    if (pfad.isEmpty() || !QFileInfo::exists(pfad))
+        return Lesestatus::KeineDatei;
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return Lesestatus::Unlesbar;
+    const QByteArray inhalt = datei.readAll();
+    if (datei.error() != QFileDevice::NoError)
+        return Lesestatus::Unlesbar;
+    wendeEinstellungenAn(inhalt, formular, kontoname);
+    return Lesestatus::Gelesen;
+}
+
+void wendeEinstellungenAn(QByteArrayView inhalt, Importformular &formular, QString &kontoname)
+{
+    // A byte-order mark that an editor put in front would hide the first key.
+    if (inhalt.startsWith("\xEF\xBB\xBF"))
+        inhalt = inhalt.sliced(3);
+
+    // Stateless, so that an invalid sequence at the end of a line stays in
+    // that line; a byte-order mark inside the text is a character like any other.
+    QStringDecoder utf8(QStringConverter::Utf8,
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString anfang(utf8.requiredSpace(anfangsBytes), Qt::Uninitialized);
+
+    // Each key sets a place of its own, so the last line of each key decides
+    // it; only those lines are decoded whole, after the scan.
+    std::array<std::optional<QByteArrayView>, schluessel.size()> letzteZeile;
+    qsizetype von = 0;
+    while (true) {
+        // CR, LF and CRLF all end a line; the empty line between CR and LF
+        // holds no key.
+        qsizetype bis = von;
+        while (bis < inhalt.size() && inhalt[bis] != '\n' && inhalt[bis] != '\r')
+            ++bis;
+        const QByteArrayView zeile = inhalt.sliced(von, bis - von);
+        const QChar *ende
+            = utf8.appendToBuffer(anfang.data(), zeile.first(std::min(zeile.size(), anfangsBytes)));
+        const qsizetype index = schluesselIndex(QStringView(anfang.constData(), ende));
+        if (index >= 0)
+            letzteZeile[index] = zeile;
+        if (bis >= inhalt.size())
+            break;
+        von = bis + 1;
+    }
+
+    for (std::size_t i = 0; i < schluessel.size(); ++i) {
+        if (!letzteZeile[i])
+            continue;
+        const QString zeile = utf8.decode(*letzteZeile[i]);
+        wendeWertAn(schluessel[i], Text::ersetzeErstes(zeile, schluessel[i].text, {}), formular, kontoname);
+    }
+
+    if (formular.text(Textfeld::ed_separator).isEmpty())
+        formular.text(Textfeld::ed_separator) = QStringLiteral(";");
+}
+
+QByteArray einstellungsText(const Importformular &formular, const QString &kontoName, int kontoIndex)
+{
+    QString text;
+    const auto zeile = [&text](QStringView schluessel, const QString &wert) {
+        text += schluessel;
+        text += einzeilig(wert);
+        text += u'\n';
+    };
+    zeile(u"Kontoname:", kontoName);
+    for (const Schluessel &s : schluessel) {
+        switch (s.ziel) {
+        case Ziel::Textfeld:
+            zeile(s.text, formular.text(s.feld));
+            break;
+        case Ziel::Encoding:
+            zeile(s.text, Text::ganzzahlAlsText(formular.encoding));
+            break;
+        case Ziel::Kontoname:
+            zeile(s.text, Text::ganzzahlAlsText(kontoIndex));
+            break;
+        }
+    }
+    return text.toUtf8();
+}
+
+bool schreibeEinstellungen(const QString &pfad, const Importformular &formular, const QString &kontoName,
+    int kontoIndex, QString *fehler)
+{
+    const auto scheitern = [fehler](const QString &meldung) {
+        if (fehler)
+            *fehler = meldung;
+        return false;
+    };
+    if (pfad.isEmpty())
+        return scheitern(QStringLiteral(
+            "Die Einstellungen konnten nicht gespeichert werden: Es gibt keinen Ordner für Einstellungen."));
+    const QString ordner = QFileInfo(pfad).absolutePath();
+    if (!QDir().mkpath(ordner))
+        return scheitern(speicherFehler(pfad,
+            QStringLiteral("Der Ordner „%1“ lässt sich nicht anlegen.")
+                .arg(QDir::toNativeSeparators(ordner))));
+
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly))
+        return scheitern(speicherFehler(pfad, datei.errorString()));
+    const QByteArray text = einstellungsText(formular, kontoName, kontoIndex);
+    if (datei.write(text) != text.size() || !datei.commit())
+        return scheitern(speicherFehler(pfad, datei.errorString()));
+    return true;
+}
+
+int kontoIndexAus(const QString &kontoname, int anzahl)
+{
+    if (anzahl <= 0)
+        return -1;
+    const qint64 index = Text::fuehrendeGanzzahl(kontoname);
+    return index >= 0 && index < anzahl ? static_cast<int>(index) : 0;
+}

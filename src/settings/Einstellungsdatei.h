@@ -1,0 +1,41 @@
+#pragma once
+
+#include "importform/Importformular.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The settings file keeps the import form from one run to the next: 22 lines
+// of "Key:value", UTF-8, no quoting, blanks at both ends of a value kept.
+
+// "csv-import.plist" in the user's preferences folder: ~/Library/Preferences
+// on macOS, the XDG config folder elsewhere. Empty when no preferences folder
+// can be found.
+QString einstellungsdateiPfad();
+
+enum class Lesestatus { KeineDatei, Gelesen, Unlesbar };
+
+// Reads the file and applies it to `formular` and `kontoname` only once the
+// whole file has been read; KeineDatei and Unlesbar leave both untouched.
+Lesestatus liesEinstellungen(const QString &pfad, Importformular &formular, QString &kontoname);
+
+// Applies the lines of a file already read (UTF-8; CR, LF and CRLF end a
+// line), then puts ";" into an empty separator field.
+void wendeEinstellungenAn(QByteArrayView inhalt, Importformular &formular, QString &kontoname);
+
+// The 22 lines, each ended by LF, UTF-8 without BOM. `kontoName` is the text
+// of the selected account (empty for none), `kontoIndex` its index (-1 for
+// none).
+QByteArray einstellungsText(const Importformular &formular, const QString &kontoName, int kontoIndex);
+
+// Replaces the file as a whole (temporary file renamed over the old one), so
+// a crash or a full disk never leaves a truncated file. Creates the folder if
+// missing. Returns false with a German message in *fehler when it cannot.
+bool schreibeEinstellungen(const QString &pfad, const Importformular &formular, const QString &kontoName,
+    int kontoIndex, QString *fehler = nullptr);
+
+// The index of pop_konten that a stored `kontoname` selects among `anzahl`
+// accounts: its leading whole number, or 0 when that names no account; -1
+// when the list is empty.
+int kontoIndexAus(const QString &kontoname, int anzahl);

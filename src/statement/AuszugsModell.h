@@ -1,0 +1,34 @@
+#pragma once
+
+#include "statement/Kontoauszug.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+// The statement table: one row per line of a Kontoauszug, anz_spalten columns.
+// A cell is cut from its line when the view asks for it, so the model holds
+// nothing per cell and a file of a million lines shows at once.
+class AuszugsModell : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit AuszugsModell(QObject *parent = nullptr);
+
+    // Shows `auszug`, which must outlive the model or the next call; nullptr shows
+    // nothing. Always a reset: the headings become "Spalte 1" .. "Spalte N".
+    void setzeAuszug(const Kontoauszug *auszug);
+    // Column counted from 1; a column the table does not have is left alone.
+    void setzeUeberschrift(int spalte, const QString &text);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const Kontoauszug *m_auszug = nullptr;
+    // Only the headings given by name; the numbered ones are made when asked for,
+    // since a single long line can make for millions of columns.
+    QHash<int, QString> m_ueberschriften;
+};

@@ -1,0 +1,233 @@
+#include "statement/Dekodierer.h"
+
+#include "importform/Importformular.h"
+#include "statement/Zeichenblock.h"
+
+#include <QSysInfo>
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace {
+
+// iconv writes UCS-4 in the host's byte order, which is then narrowed to UTF-16
+// eight characters at a time: glibc's UCS-4 output is about three times as fast
+// as its UTF-16 output, and the narrowing costs little next to it. glibc's name
+// for it is WCHAR_T, its own internal form, which saves it a second step.
+#ifdef __GLIBC__
+static_assert(sizeof(wchar_t) == sizeof(char32_t));
+constexpr const char *zielKodierung = "WCHAR_T";
+#else
+constexpr const char *zielKodierung = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UCS-4LE" : "UCS-4BE";
+#endif
+
+// Characters iconv writes in one go before they are narrowed.
+constexpr size_t zwischenGroesse = 16 * 1024;
+
+// How many leading bytes of a UTF-16 file decide its byte order.
+constexpr qsizetype byteOrderProbe = 512;
+
+const char *iconvName(int encoding)
+{
+    switch (static_cast<Zeichensatz>(encoding)) {
+    case Zeichensatz::MacRoman:
+        return "MACINTOSH";
+    case Zeichensatz::UTF8:
+        return "UTF-8";
+    case Zeichensatz::UTF16:
+        return "UTF-16";
+    case Zeichensatz::DOSLatin1:
+        return "CP850";
+    case Zeichensatz::WindowsANSI:
+        return "CP1252";
+    case Zeichensatz::ISOLatin1:
+        break;
+    }
+    return "ISO-8859-1";
+}
+
+iconv_t handle(void *p) { return static_cast<iconv_t>(p); }
+
+void haengeAn(const char32_t *ucs4, qsizetype anzahl, QString &ziel)
+{
+    using namespace Zeichenblock;
+    const qsizetype vorher = ziel.size();
+    ziel.resize(vorher + 2 * anzahl); // room for a surrogate pair per character
+    char16_t *const anfang = reinterpret_cast<char16_t *>(ziel.data());
+    char16_t *aus = anfang + vorher;
+    const char32_t *const ende = ucs4 + anzahl;
+    while (ucs4 < ende) {
+        if (ende - ucs4 >= breite && schmalSpeichern(ucs4, aus)) {
+            ucs4 += breite;
+            aus += breite;
+            continue;
+        }
+        const char32_t c = *ucs4++;
+        if (QChar::requiresSurrogates(c)) {
+            *aus++ = QChar::highSurrogate(c);
+            *aus++ = QChar::lowSurrogate(c);
+        } else {
+            *aus++ = char16_t(c);
+        }
+    }
+    ziel.resize(aus - anfang);
+}
+
+} // namespace
+
+Dekodierer::Dekodierer(int encoding)
+    : m_zeichensatz(iconvName(encoding))
+{
+    const auto art = static_cast<Zeichensatz>(encoding);
+    m_utf16 = art == Zeichensatz::UTF16;
+    m_bomPruefen = m_utf16 || art == Zeichensatz::UTF8;
+    if (m_utf16) {
+        // The byte order is settled once the first bytes are in; ask iconv now
+        // whether it knows UTF-16 at all.
+        const iconv_t probe = iconv_open(zielKodierung, "UTF-16LE");
+        m_bereit = probe != reinterpret_cast<iconv_t>(-1);
+        if (m_bereit)
+            iconv_close(probe);
+        m_byteOrderOffen = m_bereit;
+    } else {
+        oeffne(m_zeichensatz);
+    }
+}
+
+Dekodierer::~Dekodierer()
+{
+    if (m_iconv)
+        iconv_close(handle(m_iconv));
+}
+
+void Dekodierer::oeffne(const char *von)
+{
+    const iconv_t cd = iconv_open(zielKodierung, von);
+    m_bereit = cd != reinterpret_cast<iconv_t>(-1);
+    m_iconv = m_bereit ? cd : nullptr;
+}
+
+void Dekodierer::entscheideByteOrder()
+{
+    const QByteArrayView anfang = QByteArrayView(m_rest).first(qMin(m_rest.size(), byteOrderProbe));
+    bool little;
+    if (anfang.startsWith("\xFF\xFE"))
+        little = true;
+    else if (anfang.startsWith("\xFE\xFF"))
+        little = false;
+    else {
+        qsizetype geradeNullen = 0;
+        qsizetype ungeradeNullen = 0;
+        for (qsizetype i = 0; i < anfang.size(); ++i) {
+            if (anfang[i] == '\0')
+                ++(i % 2 ? ungeradeNullen : geradeNullen);
+        }
+        little = ungeradeNullen > geradeNullen;
+    }
+    // The mark, if any, decodes to U+FEFF and is dropped with the others.
+    oeffne(little ? "UTF-16LE" : "UTF-16BE");
+    m_byteOrderOffen = false;
+}
+
+void Dekodierer::dekodiere(QByteArrayView bytes, QString &ziel)
+{
+    if (!m_bereit)
+        return;
+    const qsizetype start = ziel.size();
+    if (m_byteOrderOffen) {
+        m_rest.append(bytes);
+        if (m_rest.size() < byteOrderProbe)
+            return;
+        entscheideByteOrder();
+        if (!m_bereit)
+            return;
+        const QByteArray anfang = std::exchange(m_rest, {});
+        weiter(anfang, ziel);
+    } else {
+        weiter(bytes, ziel);
+    }
+    entferneBom(ziel, start);
+}
+
+void Dekodierer::beende(QString &ziel)
+{
+    if (!m_bereit)
+        return;
+    const qsizetype start = ziel.size();
+    if (m_byteOrderOffen) {
+        entscheideByteOrder();
+        if (!m_bereit)
+            return;
+        const QByteArray anfang = std::exchange(m_rest, {});
+        weiter(anfang, ziel);
+    }
+    if (!m_rest.isEmpty()) {
+        ziel.append(QChar::ReplacementCharacter);
+        m_rest.clear();
+    }
+    entferneBom(ziel, start);
+    iconv(handle(m_iconv), nullptr, nullptr, nullptr, nullptr);
+}
+
+void Dekodierer::weiter(QByteArrayView bytes, QString &ziel)
+{
+    // A sequence cut by the previous chunk is at most a few bytes long: complete
+    // it byte by byte, then go on with the chunk as a whole.
+    while (!m_rest.isEmpty() && !bytes.isEmpty()) {
+        m_rest.append(bytes.front());
+        bytes = bytes.sliced(1);
+        m_rest.remove(0, wandle(m_rest, ziel));
+    }
+    if (!m_rest.isEmpty())
+        return;
+    const qsizetype fertig = wandle(bytes, ziel);
+    if (fertig < bytes.size())
+        m_rest = bytes.sliced(fertig).toByteArray();
+}
+
+// Decodes as much of `bytes` as is complete and returns how many bytes that took.
+qsizetype Dekodierer::wandle(QByteArrayView bytes, QString &ziel)
+{
+    // iconv does not write through its input pointer; the API merely lacks the const.
+    char *ein = const_cast<char *>(bytes.data());
+    size_t einRest = bytes.size();
+    m_ucs4.resize(zwischenGroesse);
+    while (einRest > 0) {
+        char *aus = reinterpret_cast<char *>(m_ucs4.data());
+        size_t ausRest = m_ucs4.size() * sizeof(char32_t);
+        const size_t r = iconv(handle(m_iconv), &ein, &einRest, &aus, &ausRest);
+        const int fehler = errno;
+        const qsizetype erhalten = (aus - reinterpret_cast<char *>(m_ucs4.data())) / sizeof(char32_t);
+        haengeAn(m_ucs4.data(), erhalten, ziel);
+        if (r != size_t(-1))
+            break;
+        if (fehler == E2BIG && erhalten > 0)
+            continue;
+        if (fehler == EINVAL)
+            break;
+        // An invalid sequence: replace one code unit of the input and go on.
+        ziel.append(QChar::ReplacementCharacter);
+        const size_t schritt = qMin<size_t>(m_utf16 ? 2 : 1, einRest);
+        ein += schritt;
+        einRest -= schritt;
+    }
+    return bytes.size() - qsizetype(einRest);
+}
+
+void Dekodierer::entferneBom(QString &ziel, qsizetype start)
+{
+    if (!m_bomPruefen || ziel.size() == start)
+        return;
+    if (ziel.at(start) == QChar::ByteOrderMark)
+        ziel.remove(start, 1);
+    m_bomPruefen = false;
+}
+
+QString Dekodierer::dekodiere(QByteArrayView bytes, int encoding)
+{
+    Dekodierer dekodierer(encoding);
+    QString text;
+    dekodierer.dekodiere(bytes, text);
+    dekodierer.beende(text);
+    return text;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "statement/Kontoauszug.h"
+#include "statement/MacRoman.h"
+
+#include <QString>
+
+// Cuts decoded text into cleaned lines as it arrives, chunk by chunk: the line
+// ends, the Mac OS Roman set, the quotes, the trimming and the separator count.
+// Runs of characters that need none of this are copied eight at a time, so a
+// line costs little more than its own QString.
+class Zeilenbildner
+{
+public:
+    explicit Zeilenbildner(const QString &trennzeichen);
+
+    // After `gelesen` of `gesamt` bytes: room for as many lines as the rest likely holds.
+    void erwarte(qint64 gelesen, qint64 gesamt);
+    // Takes all of `text` and empties it; an unfinished line waits for the next call.
+    void nimmZeilen(QString &text);
+    // End of input: the unfinished line, if any, and at least one line in all.
+    Kontoauszug schliesse();
+
+private:
+    void zeileFertig(qsizetype laenge, qsizetype nachQuote, qint64 trenner);
+
+    const MacRoman &m_macRoman;
+    const char16_t m_gewoehnlichBis; // below it, all but CR, LF and '"' is copied as it is
+    Kontoauszug m_auszug;
+    bool m_einzeln; // the separator is one character without letter case
+    // That character, counted as the lines are cleaned; otherwise unused.
+    char16_t m_zaehlzeichen;
+
+    QString m_zeile; // the cleaned part of the unfinished line, at its front
+    qsizetype m_geschrieben = 0; // its length
+    qint64 m_trenner = 0; // separators in it
+    qsizetype m_nachQuote = 0; // just past the last quote of it: trimming at the end stops there
+    bool m_offen = false; // characters have been read since the last line end
+    bool m_lfNachCr = false; // the last line ended in CR: a LF next is part of that end
+};

@@ -1,0 +1,404 @@
+#include "Testlauf.h"
+
+#include "booking/Zeilenfelder.h"
+
+#include <QTest>
+
+using enum Testlauf::Feld;
+
+class TstBuchungslauf : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void spaltentest_data();
+    void spaltentest();
+    void neunTexteInReihenfolge();
+    void textschritte_data();
+    void textschritte();
+    void datumUndValutaGehenWeiter();
+    void leeresDatumInErsterZeileIstHeute();
+    void startmarke_data();
+    void startmarke();
+    void datumsbereich_data();
+    void datumsbereich();
+    void senkenfehlerBeendetLauf_data();
+    void senkenfehlerBeendetLauf();
+    void zeilenfelder();
+    void mehrFelderAlsSpalten();
+};
+
+void TstBuchungslauf::spaltentest_data()
+{
+    QTest::addColumn<QStringList>("formular");
+    QTest::addColumn<QString>("meldung");
+
+    const auto meldung = [](const char *name) {
+        return QStringLiteral("Eintrag in %1 zu groß, so viele Spalten gibt es nicht")
+            .arg(QString::fromUtf8(name));
+    };
+    // The statement below has three columns.
+    QTest::newRow("alles leer") << QStringList {} << QString();
+    QTest::newRow("gleich der Spaltenzahl") << QStringList { "ed_datum=3" } << QString();
+    QTest::newRow("negativ") << QStringList { "ed_betrag=-7" } << QString();
+    QTest::newRow("2.9 ist 2") << QStringList { "ed_betrag=3.9" } << QString();
+    QTest::newRow("kein Zahlentext") << QStringList { "ed_betrag=vier" } << QString();
+    QTest::newRow("Klient-Liste: nur die erste Zahl") << QStringList { "ed_klient=3,9" } << QString();
+    QTest::newRow("Klient-Liste zu gross") << QStringList { "ed_klient=4,1" } << meldung("Klient");
+    QTest::newRow("nur die erste Meldung")
+        << QStringList { "ed_komm2=9", "ed_betrag=4" } << meldung("Betrag");
+
+    const std::pair<const char *, const char *> felder[] = {
+        { "ed_datum", "Datum" },
+        { "ed_betrag", "Betrag" },
+        { "ed_klient", "Klient" },
+        { "ed_kategorie", "Kategorie" },
+        { "ed_valuta", "Valuta" },
+        { "ed_komm1", "Kommentar 1" },
+        { "ed_komm2", "Kommentar 2" },
+        { "ed_komm3", "Kommentar 3" },
+        { "ed_komm4", "Kommentar 4" },
+        { "ed_soll", "Soll" },
+        { "ed_soll_haben", "Soll/Haben" },
+        { "ed_selbstdef", "Selbstdefiniert" },
+    };
+    for (const auto &[feld, name] : felder)
+        QTest::newRow(feld) << QStringList { QString::fromUtf8(feld) + u"=4" } << meldung(name);
+}
+
+void TstBuchungslauf::spaltentest()
+{
+    QFETCH(QStringList, formular);
+    QFETCH(QString, meldung);
+
+    Testlauf lauf({ "01.02.2024;1,00;x", "02.02.2024;2,00" }, formular);
+    const Laufergebnis ergebnis = lauf.starten();
+    QCOMPARE(ergebnis.meldung, meldung);
+    if (meldung.isEmpty()) {
+        QCOMPARE(ergebnis.art, Laufergebnis::Art::Bestanden);
+        QCOMPARE(ergebnis.rueckgabe(), QString());
+        QCOMPARE(lauf.senke.aufrufe, 2);
+    } else {
+        QCOMPARE(ergebnis.art, Laufergebnis::Art::Spaltentest);
+        QCOMPARE(ergebnis.rueckgabe(), QStringLiteral("Fehler"));
+        QCOMPARE(lauf.senke.aufrufe, 0);
+        QCOMPARE(ergebnis.uebergeben, 0);
+    }
+}
+
+void TstBuchungslauf::neunTexteInReihenfolge()
+{
+    Testlauf lauf({ "05.01.2023;07.01.2023;-12,50;Miete;Meier/Sohn;Januar;Whg 3;4711" },
+        { "ed_datum=1", "ed_valuta=2", "ed_betrag=3", "ed_kategorie=4", "ed_klient=5", "ed_komm1=6",
+            "ed_komm2=7", "ed_selbstdef=8", "ed_spaltenname=Referenz" });
+    const Laufergebnis ergebnis = lauf.starten();
+    QVERIFY(ergebnis.bestanden());
+    QCOMPARE(ergebnis.uebergeben, 1);
+    const QStringList erwartet = { "05.01.2023", "07.01.2023", "1250", "Giro", "Unbekannt", "Miete", "Meier",
+        "Januar\rWhg 3", "Referenz#4711" };
+    QCOMPARE(lauf.senke.buchungen, QList<QStringList> { erwartet });
+}
+
+void TstBuchungslauf::textschritte_data()
+{
+    QTest::addColumn<QStringList>("formular");
+    QTest::addColumn<QString>("zeile");
+    QTest::addColumn<QString>("kategorie");
+    QTest::addColumn<QString>("klient");
+    QTest::addColumn<QString>("kommentar");
+    QTest::addColumn<QString>("selbstdefiniert");
+
+    // The statement's first line has six columns; the row under test is the second.
+    const QString voll = QStringLiteral("Lebensmittel;Meier/Sohn;Miete;;Mai;4711");
+    QTest::newRow("alles leer") << QStringList {} << voll << "Sonstiges"
+                                << ""
+                                << ""
+                                << "#";
+    QTest::newRow("Kategorie") << QStringList { "ed_kategorie=1" } << voll << "Lebensmittel"
+                               << ""
+                               << ""
+                               << "#";
+    QTest::newRow("Kategorie leer") << QStringList { "ed_kategorie=4" } << voll << "Sonstiges"
+                                    << ""
+                                    << ""
+                                    << "#";
+    QTest::newRow("Kategorie nur Blanks") << QStringList { "ed_kategorie=2" } << "a;  "
+                                          << "  "
+                                          << ""
+                                          << ""
+                                          << "#";
+    QTest::newRow("Kategorie fehlt in Zeile") << QStringList { "ed_kategorie=5" } << "a;b"
+                                              << "Sonstiges"
+                                              << ""
+                                              << ""
+                                              << "#";
+    QTest::newRow("Kategorie negativ") << QStringList { "ed_kategorie=-1" } << voll << "Sonstiges"
+                                       << ""
+                                       << ""
+                                       << "#";
+    QTest::newRow("Klient bis zum Schraegstrich") << QStringList { "ed_klient=2" } << voll << "Sonstiges"
+                                                  << "Meier"
+                                                  << ""
+                                                  << "#";
+    QTest::newRow("Klient fehlt in Zeile") << QStringList { "ed_klient=5" } << "a;b"
+                                           << "Sonstiges"
+                                           << ""
+                                           << ""
+                                           << "#";
+    QTest::newRow("Klient-Liste") << QStringList { "ed_klient=2,3" } << voll << "Sonstiges"
+                                  << "Meier Sohn/Miete"
+                                  << ""
+                                  << "#";
+    QTest::newRow("Klient-Liste mit Komma am Ende") << QStringList { "ed_klient=2,3," } << voll << "Sonstiges"
+                                                    << "Meier Sohn/Miete/"
+                                                    << ""
+                                                    << "#";
+    QTest::newRow("Klient-Liste, Spalte fehlt in Zeile") << QStringList { "ed_klient=2,3" } << "a;X/Y"
+                                                         << "Sonstiges"
+                                                         << "X Y/"
+                                                         << ""
+                                                         << "#";
+    QTest::newRow("Klient-Liste, Spalte jenseits der Spaltenzahl")
+        << QStringList { "ed_klient=3,99,-2" } << voll << "Sonstiges"
+        << "Miete//"
+        << ""
+        << "#";
+    QTest::newRow("Kommentar") << QStringList { "ed_komm1=3", "ed_komm2=4", "ed_komm3=5" } << voll
+                               << "Sonstiges"
+                               << ""
+                               << "Miete\rMai"
+                               << "#";
+    QTest::newRow("Kommentar 1 leer, 2 benutzt")
+        << QStringList { "ed_komm1=0", "ed_komm2=3" } << voll << "Sonstiges"
+        << ""
+        << "\rMiete"
+        << "#";
+    QTest::newRow("Kommentar 1 fehlt in Zeile") << QStringList { "ed_komm1=5", "ed_komm2=1" } << "a;b"
+                                                << "Sonstiges"
+                                                << ""
+                                                << ""
+                                                << "#";
+    QTest::newRow("Kommentar 3 fehlt in Zeile") << QStringList { "ed_komm1=1", "ed_komm3=5" } << "a;b"
+                                                << "Sonstiges"
+                                                << ""
+                                                << "a"
+                                                << "#";
+    QTest::newRow("Selbstdefiniert") << QStringList { "ed_selbstdef=6", "ed_spaltenname=Referenz" } << voll
+                                     << "Sonstiges"
+                                     << ""
+                                     << ""
+                                     << "Referenz#4711";
+    QTest::newRow("Selbstdefiniert Spalte 0")
+        << QStringList { "ed_spaltenname=Referenz" } << voll << "Sonstiges"
+        << ""
+        << ""
+        << "Referenz#";
+    QTest::newRow("Selbstdefiniert negativ")
+        << QStringList { "ed_selbstdef=-6", "ed_spaltenname=Referenz" } << voll << "Sonstiges"
+        << ""
+        << ""
+        << "Referenz#";
+}
+
+void TstBuchungslauf::textschritte()
+{
+    QFETCH(QStringList, formular);
+    QFETCH(QString, zeile);
+    QFETCH(QString, kategorie);
+    QFETCH(QString, klient);
+    QFETCH(QString, kommentar);
+    QFETCH(QString, selbstdefiniert);
+
+    // The first line fills every position, so the values of the second row
+    // show what is left over from a longer line and what is not.
+    Testlauf lauf({ "K;P/Q;R;S;T;U", zeile }, formular);
+    QVERIFY(lauf.starten().bestanden());
+    QCOMPARE(lauf.senke.buchungen.size(), 2);
+    const QStringList &buchung = lauf.senke.buchungen[1];
+    QCOMPARE(buchung[Kategorie], kategorie);
+    QCOMPARE(buchung[Klient], klient);
+    QCOMPARE(buchung[Kommentar], kommentar);
+    QCOMPARE(buchung[Selbstdefiniert], selbstdefiniert);
+}
+
+void TstBuchungslauf::datumUndValutaGehenWeiter()
+{
+    Testlauf lauf({ "x", "15.01.2023;17.01.2023", "y", ";kein Datum", "2023-02-01", "03/04/2023;unlesbar" },
+        { "ed_datum=1", "ed_valuta=2" });
+    QVERIFY(lauf.starten().bestanden());
+    // An unreadable date keeps the working date: the start of the run in the
+    // first row, later the date the previous row left. A row without the
+    // value-date column keeps the previous `valuta`.
+    QCOMPARE(lauf.spalte(Datum_),
+        (QStringList { "15.06.2024", "15.01.2023", "15.01.2023", "15.01.2023", "01.02.2023", "04.03.2023" }));
+    QCOMPARE(lauf.spalte(Valuta),
+        (QStringList { "", "17.01.2023", "17.01.2023", "15.01.2023", "15.01.2023", "04.03.2023" }));
+}
+
+void TstBuchungslauf::leeresDatumInErsterZeileIstHeute()
+{
+    Testlauf lauf({ ";1,00", "20.05.2024;2,00" }, { "ed_datum=1", "ed_betrag=2" });
+    QVERIFY(lauf.starten().bestanden());
+    QCOMPARE(lauf.spalte(Datum_), (QStringList { "15.06.2024", "20.05.2024" }));
+
+    // Before any row had a date column, `datum` is empty.
+    Testlauf ohneSpalte({ "a;1,00", "20.05.2024;2,00;x" }, { "ed_datum=3", "ed_betrag=2" });
+    QVERIFY(ohneSpalte.starten().bestanden());
+    QCOMPARE(ohneSpalte.spalte(Datum_), (QStringList { "", "15.06.2024" }));
+}
+
+void TstBuchungslauf::startmarke_data()
+{
+    QTest::addColumn<QString>("marke");
+    QTest::addColumn<QStringList>("erwartet");
+
+    QTest::newRow("leer") << ""
+                          << QStringList { "Konto 4711", "Datum", "01.01.", "Datum", "02.01.", "03.01." };
+    QTest::newRow("letzter Treffer, Gross/klein") << "DATUM" << QStringList { "Datum", "02.01.", "03.01." };
+    QTest::newRow("kein Treffer") << "Saldo"
+                                  << QStringList { "Konto 4711", "Datum", "01.01.", "Datum", "02.01.",
+                                         "03.01." };
+    QTest::newRow("erste Zeile") << "konto"
+                                 << QStringList { "Konto 4711", "Datum", "01.01.", "Datum", "02.01.",
+                                        "03.01." };
+    QTest::newRow("letzte Zeile") << "03.01" << QStringList { "03.01." };
+    QTest::newRow("Teil einer Zeile") << "Betrag" << QStringList { "Datum", "02.01.", "03.01." };
+}
+
+void TstBuchungslauf::startmarke()
+{
+    QFETCH(QString, marke);
+    QFETCH(QStringList, erwartet);
+
+    Testlauf lauf({ "Konto 4711", "Datum;Betrag", "01.01.;1", "Datum;Betrag", "02.01.;2", "03.01.;3" },
+        { "ed_komm1=1", "ed_startpos=" + marke });
+    QVERIFY(lauf.starten().bestanden());
+    QCOMPARE(lauf.spalte(Kommentar), erwartet);
+}
+
+void TstBuchungslauf::datumsbereich_data()
+{
+    QTest::addColumn<QString>("von");
+    QTest::addColumn<QString>("bis");
+    QTest::addColumn<QStringList>("erwartet");
+
+    QTest::newRow("Maerz") << "01.03.2023"
+                           << "31.03.2023"
+                           << QStringList { "01.03.2023", "15.03.2023", "31.03.2023", "31.03.2023",
+                                  "01.03.2023" };
+    QTest::newRow("bis heute") << ""
+                               << "Heute"
+                               << QStringList { "28.02.2023", "01.03.2023", "15.03.2023", "31.03.2023",
+                                      "01.04.2023", "31.03.2023", "15.06.2024", "01.03.2023" };
+    QTest::newRow("keine Zeile im Bereich") << "01.01.2020"
+                                            << "31.12.2020" << QStringList {};
+}
+
+void TstBuchungslauf::datumsbereich()
+{
+    QFETCH(QString, von);
+    QFETCH(QString, bis);
+    QFETCH(QStringList, erwartet);
+
+    Testlauf lauf({ "28.02.2023;", "01.03.2023;", "15.03.2023;", "31.03.2023;", "01.04.2023;", "31.03.2023;",
+                      "15.06.2024;", "16.06.2024;", "01.03.2023;" },
+        { "ed_datum=1", "ed_datumvon=" + von, "ed_datumbis=" + bis });
+    const Laufergebnis ergebnis = lauf.starten();
+    QVERIFY(ergebnis.bestanden());
+    QCOMPARE(ergebnis.rueckgabe(), QString());
+    QCOMPARE(lauf.spalte(Datum_), erwartet);
+    QCOMPARE(ergebnis.uebergeben, erwartet.size());
+}
+
+void TstBuchungslauf::senkenfehlerBeendetLauf_data()
+{
+    QTest::addColumn<qint64>("scheitertBei");
+    QTest::addColumn<QString>("fehlertext");
+    QTest::addColumn<qint64>("zeile");
+    QTest::addColumn<QString>("meldung");
+
+    // Line 3 lies outside the range and is skipped without a call.
+    QTest::newRow("sechste Buchung")
+        << qint64(5) << "Keine Kontenmappe geöffnet." << qint64(7)
+        << "Die Buchung aus Zeile 7 konnte nicht an Finoxa übergeben werden. Bis dahin wurden 5 Buchungen "
+           "übergeben.\n\nKeine Kontenmappe geöffnet.";
+    QTest::newRow("erste Buchung")
+        << qint64(0) << "Skript fehlt." << qint64(1)
+        << "Die Buchung aus Zeile 1 konnte nicht an Finoxa übergeben werden. Bis dahin "
+           "wurde keine Buchung übergeben.\n\nSkript fehlt.";
+    QTest::newRow("zweite Buchung, ohne Fehlertext")
+        << qint64(1) << "" << qint64(2)
+        << "Die Buchung aus Zeile 2 konnte nicht an Finoxa übergeben werden. Bis dahin wurde 1 Buchung "
+           "übergeben.";
+}
+
+void TstBuchungslauf::senkenfehlerBeendetLauf()
+{
+    QFETCH(qint64, scheitertBei);
+    QFETCH(QString, fehlertext);
+    QFETCH(qint64, zeile);
+    QFETCH(QString, meldung);
+
+    QStringList zeilen;
+    for (int tag = 1; tag <= 10; ++tag)
+        zeilen << QStringLiteral("%1.03.2023;1,00").arg(tag, 2, 10, QChar(u'0'));
+    zeilen[2] = QStringLiteral("03.03.2030;1,00");
+    Testlauf lauf(zeilen, { "ed_datum=1" });
+    lauf.senke.scheitertBeiAufruf = scheitertBei;
+    lauf.senke.fehlertext = fehlertext;
+
+    const Laufergebnis ergebnis = lauf.starten();
+    QCOMPARE(ergebnis.art, Laufergebnis::Art::Senkenfehler);
+    QCOMPARE(ergebnis.rueckgabe(), QStringLiteral("Fehler"));
+    QCOMPARE(ergebnis.zeile, zeile);
+    QCOMPARE(ergebnis.uebergeben, scheitertBei);
+    QCOMPARE(ergebnis.meldung, meldung);
+    QCOMPARE(lauf.senke.aufrufe, scheitertBei + 1);
+}
+
+void TstBuchungslauf::zeilenfelder()
+{
+    Zeilenfelder felder(3);
+    felder.fuellen(u"a;;c;d;e", u";");
+    QCOMPARE(felder.anzahl(), 3);
+    QCOMPARE(felder.feld(1).toString(), QStringLiteral("a"));
+    QCOMPARE(felder.feld(2).toString(), QString());
+    QCOMPARE(felder.feld(3).toString(), QStringLiteral("c"));
+    QVERIFY(felder.feld(4).isEmpty());
+    QVERIFY(felder.feld(0).isEmpty());
+    QVERIFY(felder.feld(-1).isEmpty());
+    QVERIFY(felder.vorhanden(0));
+    QVERIFY(felder.vorhanden(3));
+
+    felder.fuellen(u"x", u";");
+    QCOMPARE(felder.anzahl(), 1);
+    QVERIFY(felder.vorhanden(1));
+    QVERIFY(!felder.vorhanden(2));
+    QVERIFY(felder.feld(3).isEmpty());
+}
+
+void TstBuchungslauf::mehrFelderAlsSpalten()
+{
+    // The separator changed after loading: the lines now have more fields
+    // than the statement's column count, and the extra ones are not read.
+    Testlauf lauf({ "a,b,c,d" }, { "ed_klient=1,2,3,4", "ed_komm1=2" });
+    lauf.auszug.anz_spalten = 2;
+    lauf.auszug.trennzeichen = QStringLiteral(",");
+    QVERIFY(lauf.starten().bestanden());
+    QCOMPARE(lauf.spalte(Klient), QStringList { "a/b//" });
+    QCOMPARE(lauf.spalte(Kommentar), QStringList { "b" });
+
+    // No line holds the separator: only a run with every column at 0 passes.
+    Testlauf ohneTrenner({ "Umsatzliste", "Ende" }, { "ed_spaltenname=Ref" });
+    QCOMPARE(ohneTrenner.auszug.anz_spalten, 0);
+    QVERIFY(ohneTrenner.starten().bestanden());
+    QCOMPARE(ohneTrenner.spalte(Selbstdefiniert), (QStringList { "Ref#", "Ref#" }));
+    QCOMPARE(ohneTrenner.spalte(Kategorie), (QStringList { "Sonstiges", "Sonstiges" }));
+
+    Testlauf ohneTrennerMitSpalte({ "Umsatzliste" }, { "ed_datum=1" });
+    QCOMPARE(ohneTrennerMitSpalte.starten().meldung,
+        QStringLiteral("Eintrag in Datum zu groß, so viele Spalten gibt es nicht"));
+}
+
+QTEST_APPLESS_MAIN(TstBuchungslauf)
+#include "tst_buchungslauf.moc"

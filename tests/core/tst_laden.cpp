@@ -1,0 +1,449 @@
+#include "importform/Importformular.h"
+#include "statement/Dekodierer.h"
+#include "statement/Laden.h"
+#include "statement/MacRoman.h"
+#include "text/Text.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+namespace {
+
+const QString fixtures = QStringLiteral(CSVIMPORT_FIXTURES "/statement/");
+
+int index(Zeichensatz z) { return static_cast<int>(z); }
+
+// Hands out its bytes a few at a time, so every chunk boundary of the
+// loader falls somewhere else; with `fehlerNach` set, reading fails there.
+class Tropfen : public QIODevice
+{
+public:
+    Tropfen(QByteArray daten, qint64 schritt, qint64 fehlerNach = -1)
+        : m_daten(std::move(daten))
+        , m_schritt(schritt)
+        , m_fehlerNach(fehlerNach)
+    {
+    }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *ziel, qint64 hoechstens) override
+    {
+        if (m_fehlerNach >= 0 && m_pos >= m_fehlerNach) {
+            setErrorString(QStringLiteral("Gerät getrennt"));
+            return -1;
+        }
+        const qint64 n = std::min({ hoechstens, m_schritt, m_daten.size() - m_pos });
+        std::memcpy(ziel, m_daten.constData() + m_pos, n);
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_daten;
+    qint64 m_schritt;
+    qint64 m_fehlerNach;
+    qint64 m_pos = 0;
+};
+
+QByteArray dateiInhalt(const QString &name)
+{
+    QFile datei(fixtures + name);
+    if (!datei.open(QIODevice::ReadOnly))
+        qFatal("Fixture %s fehlt", qPrintable(name));
+    return datei.readAll();
+}
+
+// Inputs whose cuts at every byte matter: multibyte sequences, CR LF, BOMs.
+QList<std::tuple<const char *, QByteArray, int>> heikleEingaben()
+{
+    return {
+        { "UTF-8 mit BOM", dateiInhalt(QStringLiteral("utf-8-bom.csv")), index(Zeichensatz::UTF8) },
+        { "UTF-16LE ohne BOM", dateiInhalt(QStringLiteral("utf-16le.csv")), index(Zeichensatz::UTF16) },
+        { "UTF-16BE mit BOM", dateiInhalt(QStringLiteral("utf-16be-bom.csv")), index(Zeichensatz::UTF16) },
+        { "CR LF", QByteArray("a;b\r\nc;d\r\n\r\ne\r"), index(Zeichensatz::ISOLatin1) },
+        { "Emoji und ungueltiges UTF-8", QByteArray("\"x\xF0\x9F\x98\x80;\xC3\";\xE2\x82\xAC\r\n\xFF\xC3"),
+            index(Zeichensatz::UTF8) },
+        { "UTF-16 mit Surrogatpaar",
+            QByteArray("\xFF\xFE"
+                       "a\0;\0=\xD8\0\xDE\r\0\n\0",
+                14),
+            index(Zeichensatz::UTF16) },
+    };
+}
+
+} // namespace
+
+class TstLaden : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void trennzeichenAusEingabe_data();
+    void trennzeichenAusEingabe();
+    void zeichensaetze_data();
+    void zeichensaetze();
+    void dekodiererLiefertUtf16();
+    void bereinigen_data();
+    void bereinigen();
+    void stueckweise_data();
+    void stueckweise();
+    void zufallsbytes_data();
+    void zufallsbytes();
+    void zwanzigMegabyteZeile();
+    void unlesbar_data();
+    void unlesbar();
+    void lesefehlerMittendrin();
+};
+
+void TstLaden::trennzeichenAusEingabe_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("trennzeichen");
+    QTest::newRow("\\t") << "\\t"
+                         << "\t";
+    QTest::newRow("\\T") << "\\T"
+                         << "\t";
+    QTest::newRow("\\tx") << "\\tx"
+                          << "\\tx";
+    QTest::newRow("Semikolon") << ";"
+                               << ";";
+    QTest::newRow("mehrere Zeichen") << "||"
+                                     << "||";
+    QTest::newRow("leer") << ""
+                          << "";
+}
+
+void TstLaden::trennzeichenAusEingabe()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(QString, trennzeichen);
+    QCOMPARE(::trennzeichenAusEingabe(eingabe), trennzeichen);
+}
+
+void TstLaden::zeichensaetze_data()
+{
+    QTest::addColumn<QString>("datei");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("waehrung");
+
+    const QString euro = QStringLiteral("€");
+    const QString eur = QStringLiteral("EUR");
+    QTest::newRow("ISO 8859-1") << "iso-8859-1.csv" << index(Zeichensatz::ISOLatin1) << eur;
+    QTest::newRow("Mac OS Roman") << "macroman.csv" << index(Zeichensatz::MacRoman) << euro;
+    QTest::newRow("UTF-8") << "utf-8.csv" << index(Zeichensatz::UTF8) << euro;
+    QTest::newRow("UTF-8 mit BOM") << "utf-8-bom.csv" << index(Zeichensatz::UTF8) << euro;
+    QTest::newRow("UTF-16LE mit BOM") << "utf-16le-bom.csv" << index(Zeichensatz::UTF16) << euro;
+    QTest::newRow("UTF-16BE mit BOM") << "utf-16be-bom.csv" << index(Zeichensatz::UTF16) << euro;
+    QTest::newRow("UTF-16LE ohne BOM") << "utf-16le.csv" << index(Zeichensatz::UTF16) << euro;
+    QTest::newRow("UTF-16BE ohne BOM") << "utf-16be.csv" << index(Zeichensatz::UTF16) << euro;
+    QTest::newRow("CP850") << "cp850.csv" << index(Zeichensatz::DOSLatin1) << eur;
+    QTest::newRow("Windows-1252") << "cp1252.csv" << index(Zeichensatz::WindowsANSI) << euro;
+}
+
+void TstLaden::zeichensaetze()
+{
+    QFETCH(QString, datei);
+    QFETCH(int, encoding);
+    QFETCH(QString, waehrung);
+
+    const Ladeergebnis ergebnis = ladeKontoauszugAusDatei(fixtures + datei, encoding, QStringLiteral(";"));
+    QCOMPARE(ergebnis.fehler, QString());
+    const QStringList erwartet {
+        QStringLiteral("Datum;Empfänger;Betrag"),
+        QStringLiteral("01.02.2023;Müller Straße;-12,50 ") + waehrung,
+        QStringLiteral("02.02.2023;ÄÖÜ äöü ß;3,00 ") + waehrung,
+    };
+    QCOMPARE(ergebnis.auszug.zeilen, erwartet);
+    QCOMPARE(ergebnis.auszug.anz_zeilen, 3);
+    QCOMPARE(ergebnis.auszug.anz_spalten, 3);
+    QCOMPARE(ergebnis.auszug.trennzeichen, QStringLiteral(";"));
+}
+
+// The Mac OS Roman step hides it when loading, but the decoder itself keeps
+// characters beyond U+FFFF whole.
+void TstLaden::dekodiererLiefertUtf16()
+{
+    QCOMPARE(Dekodierer::dekodiere("a\xF0\x9F\x98\x80"
+                                   "b",
+                 index(Zeichensatz::UTF8)),
+        QStringLiteral("a😀b"));
+    QCOMPARE(Dekodierer::dekodiere(QByteArray("\0a\xD8\x3D\xDE\x00", 6), index(Zeichensatz::UTF16)),
+        QStringLiteral("a😀"));
+}
+
+void TstLaden::bereinigen_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("eingabe"); // as typed into ed_separator
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<qint64>("spalten");
+
+    const int iso = index(Zeichensatz::ISOLatin1);
+    const int utf8 = index(Zeichensatz::UTF8);
+    const int utf16 = index(Zeichensatz::UTF16);
+    const auto zeilen = [](std::initializer_list<const char16_t *> texte) {
+        QStringList liste;
+        for (const char16_t *t : texte)
+            liste.append(QString::fromUtf16(t));
+        return liste;
+    };
+
+    // Separators
+    QTest::newRow("Semikolon") << QByteArray("a;b;c\nd;e") << iso << ";" << zeilen({ u"a;b;c", u"d;e" })
+                               << qint64(3);
+    QTest::newRow("\\t ist Tab") << QByteArray("a\tb\tc") << iso << "\\t" << zeilen({ u"a\tb\tc" })
+                                 << qint64(3);
+    QTest::newRow("\\T ist Tab") << QByteArray("a\tb\tc") << iso << "\\T" << zeilen({ u"a\tb\tc" })
+                                 << qint64(3);
+    QTest::newRow("\\tx ist eigener Trenner")
+        << QByteArray("a\\txb\tc\\tx") << iso << "\\tx" << zeilen({ u"a\\txb\tc\\tx" }) << qint64(3);
+    QTest::newRow("mehrere Zeichen") << QByteArray("a||b||c|d") << iso << "||" << zeilen({ u"a||b||c|d" })
+                                     << qint64(3);
+    QTest::newRow("Buchstabe, Gross/klein gleich")
+        << QByteArray("aXbxc") << iso << "x" << zeilen({ u"aXbxc" }) << qint64(3);
+    QTest::newRow("leerer Trenner") << QByteArray("a;b\nc") << iso << "" << zeilen({ u"a;b", u"c" })
+                                    << qint64(0);
+    QTest::newRow("Trenner nirgends")
+        << QByteArray("a,b\nc") << iso << ";" << zeilen({ u"a,b", u"c" }) << qint64(0);
+    QTest::newRow("groesste Feldzahl zaehlt") << QByteArray("a;b\na;b;c;d\nohne") << iso << ";"
+                                              << zeilen({ u"a;b", u"a;b;c;d", u"ohne" }) << qint64(4);
+    QTest::newRow("§ als Trenner") << QByteArray("a\xC2\xA7"
+                                                 "b\xC2\xA7"
+                                                 "c")
+                                   << utf8 << "§" << zeilen({ u"a§b§c" }) << qint64(3);
+    QTest::newRow("? als Trenner zaehlt Ersatzzeichen") << QByteArray("a\xC5\x82"
+                                                                      "b?c")
+                                                        << utf8 << "?" << zeilen({ u"a?b?c" }) << qint64(3);
+    QTest::newRow("Quote als Trenner") << QByteArray("a\"b") << iso << "\"" << zeilen({ u"ab" }) << qint64(0);
+
+    // Quotes
+    QTest::newRow("jedes Feld gequotet")
+        << QByteArray("\"a\";\"b\";\"c\"") << iso << ";" << zeilen({ u"a;b;c" }) << qint64(3);
+    QTest::newRow("Trenner im gequoteten Feld")
+        << QByteArray("a;\"b;c\";d") << iso << ";" << zeilen({ u"a;b;c;d" }) << qint64(4);
+    QTest::newRow("Quotes an Blockgrenzen")
+        << QByteArray("\"0123456\";\"789abcdefghij\";\"klmnopqrstuvwxyz\";ABCDEFGHIJKLMNOPQRSTUVWXYZ\"\"")
+        << iso << ";" << zeilen({ u"0123456;789abcdefghij;klmnopqrstuvwxyz;ABCDEFGHIJKLMNOPQRSTUVWXYZ" })
+        << qint64(4);
+
+    // Trimming at the end, before the quotes go
+    QTest::newRow("Trenner am Ende") << QByteArray("a;b;") << iso << ";" << zeilen({ u"a;b;" }) << qint64(3);
+    QTest::newRow("Tabs am Ende") << QByteArray("a\tb\t\t") << iso << "\\t" << zeilen({ u"a\tb" })
+                                  << qint64(2);
+    QTest::newRow("Blanks und Tabs am Ende")
+        << QByteArray("a;b  \t \t                   ") << iso << ";" << zeilen({ u"a;b" }) << qint64(2);
+    QTest::newRow("Blank als Trenner")
+        << QByteArray("a b   ") << iso << " " << zeilen({ u"a b" }) << qint64(2);
+    QTest::newRow("nur Blanks") << QByteArray("   \na;b") << iso << ";" << zeilen({ u"", u"a;b" })
+                                << qint64(2);
+    QTest::newRow("Blank vor Schlussquote bleibt")
+        << QByteArray("a; \"") << iso << ";" << zeilen({ u"a; " }) << qint64(2);
+    QTest::newRow("Blank vor Schlussquote bleibt, im Block")
+        << QByteArray("x;\"abc  \"     \t\t") << iso << ";" << zeilen({ u"x;abc  " }) << qint64(2);
+    QTest::newRow("Blank nach Schlussquote geht")
+        << QByteArray("a;\"b\" ") << iso << ";" << zeilen({ u"a;b" }) << qint64(2);
+
+    // Line ends
+    QTest::newRow("Zeilenende am Schluss")
+        << QByteArray("a;b\n") << iso << ";" << zeilen({ u"a;b" }) << qint64(2);
+    QTest::newRow("zwei Zeilenenden am Schluss")
+        << QByteArray("a;b\n\n") << iso << ";" << zeilen({ u"a;b", u"" }) << qint64(2);
+    QTest::newRow("leere Datei") << QByteArray() << iso << ";" << zeilen({ u"" }) << qint64(0);
+    QTest::newRow("nur Zeilenenden") << QByteArray("\n\r\n\r") << iso << ";" << zeilen({ u"", u"", u"" })
+                                     << qint64(0);
+    QTest::newRow("gemischte Zeilenenden")
+        << QByteArray("a\r\nb\rc\nd") << iso << ";" << zeilen({ u"a", u"b", u"c", u"d" }) << qint64(0);
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << iso << ";" << zeilen({ u"a", u"", u"b" })
+                              << qint64(0);
+    QTest::newRow("letzte Zeile nur Quote")
+        << QByteArray("a\n\"") << iso << ";" << zeilen({ u"a", u"" }) << qint64(0);
+
+    // Characters
+    QTest::newRow("NUL-Bytes") << QByteArray("a\0b;c", 5) << iso << ";"
+                               << QStringList { QString::fromLatin1("a\0b;c", 5) } << qint64(2);
+    QTest::newRow("Steuerzeichen bleiben")
+        << QByteArray("\x01;\x7F") << iso << ";" << zeilen({ u"\x01;\x7F" }) << qint64(2);
+    QTest::newRow("unbekannter Index: ISO 8859-1")
+        << QByteArray("M\xFCller") << 17 << ";" << zeilen({ u"Müller" }) << qint64(0);
+    QTest::newRow("kein Index: ISO 8859-1")
+        << QByteArray("M\xFCller") << -1 << ";" << zeilen({ u"Müller" }) << qint64(0);
+
+    // Outside Mac OS Roman, and invalid bytes
+    QTest::newRow("ł fehlt in Mac OS Roman")
+        << QByteArray("Z\xC5\x82oty;\xE2\x82\xAC") << utf8 << ";" << zeilen({ u"Z?oty;€" }) << qint64(2);
+    QTest::newRow("Emoji ist ein Zeichen") << QByteArray("a\xF0\x9F\x98\x80"
+                                                         "b")
+                                           << utf8 << ";" << zeilen({ u"a?b" }) << qint64(0);
+    QTest::newRow("ungueltiges UTF-8")
+        << QByteArray("a\xFF;b") << utf8 << ";" << zeilen({ u"a?;b" }) << qint64(2);
+    QTest::newRow("abgeschnittenes UTF-8 am Ende")
+        << QByteArray("a;\xC3") << utf8 << ";" << zeilen({ u"a;?" }) << qint64(2);
+    QTest::newRow("BOM allein") << QByteArray("\xEF\xBB\xBF") << utf8 << ";" << zeilen({ u"" }) << qint64(0);
+    QTest::newRow("BOM nur am Anfang") << QByteArray("\xEF\xBB\xBF"
+                                                     "a\xEF\xBB\xBF")
+                                       << utf8 << ";" << zeilen({ u"a?" }) << qint64(0);
+    QTest::newRow("UTF-16 ungerade Laenge")
+        << QByteArray("A\0;\0B", 5) << utf16 << ";" << zeilen({ u"A;?" }) << qint64(2);
+    QTest::newRow("UTF-16 einzelnes Surrogat") << QByteArray("\xFF\xFE"
+                                                             "a\0\x00\xD8;\0",
+        8) << utf16 << ";" << zeilen({ u"a?;" })
+                                               << qint64(2);
+    QTest::newRow("UTF-16 nur ein Byte") << QByteArray("A") << utf16 << ";" << zeilen({ u"?" }) << qint64(0);
+    QTest::newRow("Windows-1252 unbelegtes Byte")
+        << QByteArray("a\x81"
+                      "b")
+        << index(Zeichensatz::WindowsANSI) << ";" << zeilen({ u"a?b" }) << qint64(0);
+}
+
+void TstLaden::bereinigen()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(QString, eingabe);
+    QFETCH(QStringList, zeilen);
+    QFETCH(qint64, spalten);
+
+    const Ladeergebnis ergebnis = ladeKontoauszug(bytes, encoding, ::trennzeichenAusEingabe(eingabe));
+    QCOMPARE(ergebnis.fehler, QString());
+    QCOMPARE(ergebnis.auszug.zeilen, zeilen);
+    QCOMPARE(ergebnis.auszug.anz_zeilen, zeilen.size());
+    QCOMPARE(ergebnis.auszug.anz_spalten, spalten);
+}
+
+void TstLaden::stueckweise_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<qint64>("schritt");
+    for (const auto &[name, bytes, encoding] : heikleEingaben()) {
+        for (const qint64 schritt : { 1, 2, 3, 7 })
+            QTest::addRow("%s, %lld Bytes je Lesen", name, schritt) << bytes << encoding << schritt;
+    }
+}
+
+void TstLaden::stueckweise()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(qint64, schritt);
+
+    const Ladeergebnis ganz = ladeKontoauszug(bytes, encoding, QStringLiteral(";"));
+    Tropfen tropfen(bytes, schritt);
+    const Ladeergebnis stuecke = ladeKontoauszug(tropfen, encoding, QStringLiteral(";"));
+    QCOMPARE(stuecke.fehler, QString());
+    QCOMPARE(stuecke.auszug.zeilen, ganz.auszug.zeilen);
+    QCOMPARE(stuecke.auszug.anz_spalten, ganz.auszug.anz_spalten);
+}
+
+void TstLaden::zufallsbytes_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("trennzeichen");
+    for (int encoding = 0; encoding < anzahlZeichensaetze; ++encoding) {
+        QTest::addRow("Zeichensatz %d, Semikolon", encoding) << encoding << QStringLiteral(";");
+        QTest::addRow("Zeichensatz %d, ab", encoding) << encoding << QStringLiteral("ab");
+    }
+}
+
+// Binary garbage loads without harm, and what it leaves is consistent.
+void TstLaden::zufallsbytes()
+{
+    QFETCH(int, encoding);
+    QFETCH(QString, trennzeichen);
+
+    QRandomGenerator zufall(1234 + encoding);
+    QByteArray bytes(200'000, Qt::Uninitialized);
+    for (char &b : bytes) {
+        // Skewed towards the bytes that matter, so separators and line ends occur.
+        const quint32 wurf = zufall.bounded(16);
+        b = wurf == 0 ? ';' : wurf == 1 ? '\n' : wurf == 2 ? '\0' : char(zufall.bounded(256));
+    }
+
+    const Ladeergebnis ergebnis = ladeKontoauszug(bytes, encoding, trennzeichen);
+    QCOMPARE(ergebnis.fehler, QString());
+    const Kontoauszug &auszug = ergebnis.auszug;
+    QCOMPARE(auszug.anz_zeilen, auszug.zeilen.size());
+    QVERIFY(auszug.anz_zeilen > 100);
+    qint64 spalten = 0;
+    for (const QString &zeile : auszug.zeilen) {
+        for (const QChar c : zeile) {
+            QVERIFY(MacRoman::zeichen().enthaelt(c.unicode()));
+            QVERIFY(c != u'\n' && c != u'\r' && c != u'"');
+        }
+        if (Text::enthaelt(zeile, trennzeichen))
+            spalten = qMax(spalten, Text::feldAnzahl(zeile, trennzeichen));
+    }
+    QCOMPARE(auszug.anz_spalten, spalten);
+
+    Tropfen tropfen(bytes, 4093);
+    QCOMPARE(ladeKontoauszug(tropfen, encoding, trennzeichen).auszug.zeilen, auszug.zeilen);
+}
+
+void TstLaden::zwanzigMegabyteZeile()
+{
+    constexpr qsizetype felder = 10'000'000;
+    QByteArray zeile;
+    zeile.reserve(2 * felder);
+    for (qsizetype i = 0; i < felder - 1; ++i)
+        zeile.append("a;", 2);
+    zeile.append("z\r\n");
+
+    const Ladeergebnis ergebnis = ladeKontoauszug(zeile, index(Zeichensatz::ISOLatin1), QStringLiteral(";"));
+    QCOMPARE(ergebnis.fehler, QString());
+    QCOMPARE(ergebnis.auszug.anz_zeilen, 1);
+    QCOMPARE(ergebnis.auszug.anz_spalten, felder);
+    QCOMPARE(ergebnis.auszug.zeilen.first().size(), 2 * felder - 1);
+    QVERIFY(ergebnis.auszug.zeilen.first().endsWith(u"a;z"));
+}
+
+void TstLaden::unlesbar_data()
+{
+    QTest::addColumn<QString>("pfad");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("Ordner") << QStringLiteral(CSVIMPORT_FIXTURES "/statement") << "Sie ist ein Ordner.";
+    QTest::newRow("fehlt") << fixtures + "gibt-es-nicht.csv"
+                           << "Sie ist nicht vorhanden.";
+}
+
+void TstLaden::unlesbar()
+{
+    QFETCH(QString, pfad);
+    QFETCH(QString, grund);
+
+    const Ladeergebnis ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";"));
+    QVERIFY(!ergebnis.ok());
+    QCOMPARE(
+        ergebnis.fehler, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2").arg(pfad, grund));
+    QCOMPARE(ergebnis.auszug.zeilen, QStringList());
+    QCOMPARE(ergebnis.auszug.anz_zeilen, 0);
+    QCOMPARE(ergebnis.auszug.anz_spalten, 0);
+    QCOMPARE(ergebnis.auszug.trennzeichen, QStringLiteral(";"));
+}
+
+void TstLaden::lesefehlerMittendrin()
+{
+    Tropfen tropfen(QByteArray("a;b\nc;d\ne;f\n"), 3, 6);
+    const Ladeergebnis ergebnis = ladeKontoauszug(tropfen, 0, QStringLiteral(";"));
+    QCOMPARE(ergebnis.fehler,
+        QStringLiteral("Die Daten können nicht gelesen werden: Beim Lesen ist ein Fehler aufgetreten "
+                       "(Gerät getrennt)."));
+    QCOMPARE(ergebnis.auszug.zeilen, QStringList());
+    QCOMPARE(ergebnis.auszug.anz_zeilen, 0);
+    QCOMPARE(ergebnis.auszug.anz_spalten, 0);
+
+    QBuffer nurSchreiben;
+    nurSchreiben.open(QIODevice::WriteOnly);
+    QCOMPARE(ladeKontoauszug(nurSchreiben, 0, QStringLiteral(";")).fehler,
+        QStringLiteral("Die Daten können nicht gelesen werden: Die Quelle ist nicht zum Lesen geöffnet."));
+}
+
+QTEST_APPLESS_MAIN(TstLaden)
+#include "tst_laden.moc"
