@@ -335,6 +335,7 @@ void TstFensterLaden::beispielauszug()
         f1->ed_komm2()->setText(QStringLiteral("4"));
         f1->ed_betrag()->setText(QStringLiteral("9"));
         f1->ed_breite()->setText(QStringLiteral("110"));
+        f1->pop_Encoding()->setCurrentIndex(5);
         QTest::mouseClick(f1->PushButton1(), Qt::LeftButton);
         QTest::mouseClick(f1->Spaltennamen_benennen(), Qt::LeftButton);
         QVERIFY(f1->grab().save(foto));
