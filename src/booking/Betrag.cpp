@@ -1,5 +1,7 @@
 #include "booking/Betrag.h"
 
+#include <algorithm>
+
 namespace {
 
 bool istZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
@@ -77,6 +79,10 @@ void hundertstel(QStringView gereinigt, QString &ziel)
         ziel.append(u'0');
     entferneErstes(ziel, u'.');
     entferneErstes(ziel, u',');
+    // Marks and a sign without any digit ("-," or "-.") would leave a bare
+    // sign, and a debit an empty amount: there is no amount, as in "".
+    if (!std::any_of(ziel.cbegin(), ziel.cend(), istZiffer))
+        ziel.append(u"00");
 }
 
 QString hundertstel(QStringView gereinigt)

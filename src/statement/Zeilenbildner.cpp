@@ -16,7 +16,10 @@ Zeilenbildner::Zeilenbildner(const QString &trennzeichen)
     , m_gewoehnlichBis(m_macRoman.durchgehendBis())
 {
     m_auszug.trennzeichen = trennzeichen;
-    m_einzeln = trennzeichen.size() == 1 && ohneGrossKlein(trennzeichen.front());
+    // A quote is gone before the fields are counted, so as a separator it is
+    // never found; counting it while copying would count what is dropped.
+    m_einzeln
+        = trennzeichen.size() == 1 && ohneGrossKlein(trennzeichen.front()) && trennzeichen.front() != u'"';
     m_zaehlzeichen = m_einzeln ? trennzeichen.front().unicode() : u'\0';
 }
 

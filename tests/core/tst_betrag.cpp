@@ -48,6 +48,13 @@ void TstBetrag::normalisieren_data()
     QTest::newRow("nur Minus") << "-"
                                << "-"
                                << "-00";
+    // Found by fuzzing: the marks vanished and left the sign alone.
+    QTest::newRow("Minus und Komma") << "- ,"
+                                     << "-,"
+                                     << "-00";
+    QTest::newRow("Minus und Punkt") << "-."
+                                     << "-."
+                                     << "-00";
 
     // A minus at the end is a sign, moved to the front.
     QTest::newRow("Minus hinten") << "12,50-"

@@ -50,6 +50,9 @@ void TstBuchungsrichtung::richtung_data()
                                                         << "108000" << k << u;
     QTest::newRow("doppeltes Minus") << b << false << "--5"
                                      << "500" << k << u;
+    // Found by fuzzing: a sign and marks without digits gave an empty amount.
+    QTest::newRow("Soll durch Minus ohne Ziffern") << b << false << "- ,"
+                                                   << "00" << k << u;
     QTest::newRow("Kennzeichen S") << bk << false << "12,50;;S"
                                    << "1250" << k << u;
     QTest::newRow("Kennzeichen s") << bk << false << "12,50;;s"
@@ -97,6 +100,8 @@ void TstBuchungsrichtung::richtung_data()
                                             << "1000" << u << k;
     QTest::newRow("Soll-Spalte bei Betrag null") << bs << false << "0,00;;;-45,00"
                                                  << "4500" << k << u;
+    QTest::newRow("Soll-Spalte mit Minus ohne Ziffern") << bs << false << ";;;-."
+                                                        << "00" << k << u;
     QTest::newRow("Soll-Spalte 0") << QStringList { "ed_betrag=1", "ed_soll=0" } << false << "0,00"
                                    << "00" << k << u;
     QTest::newRow("Soll-Feld leer") << b << false << "0,00;;;-45,00"
@@ -134,7 +139,7 @@ void TstBuchungsrichtung::richtung()
     QCOMPARE(buchung[Betrag], betrag);
     QCOMPARE(buchung[Von], von);
     QCOMPARE(buchung[An], an);
-    static const QRegularExpression nurZiffern(QStringLiteral("^[0-9]*$"));
+    static const QRegularExpression nurZiffern(QStringLiteral("^[0-9]+$"));
     QVERIFY2(nurZiffern.match(buchung[Betrag]).hasMatch(), qUtf8Printable(buchung[Betrag]));
 }
 

@@ -223,6 +223,9 @@ void TstLaden::bereinigen_data()
                                                                       "b?c")
                                                         << utf8 << "?" << zeilen({ u"a?b?c" }) << qint64(3);
     QTest::newRow("Quote als Trenner") << QByteArray("a\"b") << iso << "\"" << zeilen({ u"ab" }) << qint64(0);
+    // Found by fuzzing: quotes in a block of eight plain characters counted as separators.
+    QTest::newRow("Quote als Trenner, im Block")
+        << QByteArray("\"a\";\"b\";\"c\"") << iso << "\"" << zeilen({ u"a;b;c" }) << qint64(0);
 
     // Quotes
     QTest::newRow("jedes Feld gequotet")
