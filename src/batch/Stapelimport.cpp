@@ -125,6 +125,12 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
         meldung(fehler, QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden.").arg(einstellungen));
         return argumentFehler;
     }
+    // The window goes on with its creation values; unattended, a run with
+    // every column at 0 would hand over one empty booking per line.
+    if (status == Lesestatus::Unlesbar) {
+        meldung(fehler, QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden.").arg(einstellungen));
+        return laufFehler;
+    }
 
     bool finoxabuchungsliste = false;
     if (!argumente.voreinstellung.isEmpty()) {

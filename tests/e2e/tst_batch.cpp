@@ -21,6 +21,7 @@ private Q_SLOTS:
     void echterLaufSchreibtInDieKontenmappe();
     void unbekanntesKontoImEchtenLauf();
     void ohneKontenmappe();
+    void unlesbareEigeneEinstellungen();
 
 private:
     struct Lauf
@@ -179,6 +180,17 @@ void TstBatch::ohneKontenmappe()
         fixture(QStringLiteral("girokonto.csv"))});
     QCOMPARE(lauf.status, 1);
     QVERIFY2(lauf.fehler.contains(QStringLiteral("keine Kontenmappe")), qPrintable(lauf.fehler));
+}
+
+void TstBatch::unlesbareEigeneEinstellungen()
+{
+    // A folder where the user's settings file should be: the run must not go
+    // on with every column at 0.
+    QVERIFY(QDir().mkpath(m_ordner.filePath(QStringLiteral("config/csv-import.plist"))));
+    const Lauf lauf = batch({QStringLiteral("--account"), QStringLiteral("Girokonto"), fixture(QStringLiteral("girokonto.csv"))});
+    QCOMPARE(lauf.status, 1);
+    QVERIFY2(lauf.fehler.contains(QStringLiteral("kann nicht gelesen werden")), qPrintable(lauf.fehler));
+    QCOMPARE(kontenmappe({QStringLiteral("buchungen")}).ausgabe, QString());
 }
 
 QTEST_GUILESS_MAIN(TstBatch)
