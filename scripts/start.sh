@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCSVIMPORT_TESTS=OFF -DCSVIMPORT_BENCH=OFF
-cmake --build build -j2
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j2 --target csv-import csv-import-batch kontenmappe bundle_scripts
 
 ressourcen=build/csv-import.app/Contents/Resources
 if [ -z "$("$ressourcen/kontenmappe" konten)" ]; then

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The command line of csv-import-batch.
+struct Stapelargumente
+{
+    QString einstellungen; // --settings; empty: the user's settings file
+    QString voreinstellung; // --preset
+    QString konto;         // --account
+    std::optional<QString> von; // --from
+    std::optional<QString> bis; // --to
+    bool vorzeichenUmkehren = false; // --reverse-sign
+    bool nurNegative = false;        // --only-negative
+    bool probelauf = false;          // --dry-run
+    bool hilfe = false;              // --help
+    QString kontoauszug;             // STATEMENT
+};
+
+struct Stapelargumentergebnis
+{
+    Stapelargumente argumente;
+    QString fehler; // German, empty when the arguments are usable
+};
+
+// `argumente` without the program name.
+Stapelargumentergebnis leseStapelargumente(const QStringList &argumente);
+
+QString stapelKurzhilfe();
+QString stapelHilfe();

@@ -1,0 +1,21 @@
+#include "batch/Stapelargumente.h"
+#include "batch/Stapelimport.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const Stapelargumentergebnis gelesen = leseStapelargumente(app.arguments().mid(1));
+    if (!gelesen.fehler.isEmpty()) {
+        std::fputs(qUtf8Printable(gelesen.fehler + u'\n' + stapelKurzhilfe()), stderr);
+        return 2;
+    }
+    if (gelesen.argumente.hilfe) {
+        std::fputs(qUtf8Printable(stapelHilfe()), stdout);
+        return 0;
+    }
+    return stapelimport(gelesen.argumente, stdout, stderr);
+}

@@ -1,0 +1,97 @@
+#include "form/Fenster1.h"
+
+#include "form/Plattform.h"
+#include "presets/Voreinstellungen.h"
+#include "statement/AuszugsModell.h"
+#include "statement/Laden.h"
+#include "statement/Spaltennamen.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+
+namespace {
+
+const QString keineDatei = QStringLiteral("Zuerst Datei auswählen");
+
+} // namespace
+
+void Fenster1::Dateiauswahl()
+{
+    f = m_plattform.dateiWaehlen(this);
+    if (!f.isEmpty())
+        StaticText3()->setText(QFileInfo(f).fileName());
+}
+
+void Fenster1::Laden()
+{
+    auszug.trennzeichen = trennzeichenAusEingabe(ed_separator()->text());
+    if (f.isEmpty()) {
+        m_plattform.meldung(this, keineDatei);
+        return;
+    }
+    if (!QFileInfo::exists(f)) {
+        m_plattform.meldung(this, meldungDateiFehlt(f));
+        return;
+    }
+
+    Ladeergebnis geladen = ladeKontoauszugAusDatei(f, pop_Encoding()->currentIndex(), auszug.trennzeichen);
+    if (!geladen.ok())
+        m_plattform.meldung(this, geladen.fehler);
+    // Every column gets the same width, so the header's default size gives
+    // it at once, however many columns a line makes; the reset below applies it.
+    Listbox1()->horizontalHeader()->setDefaultSectionSize(spaltenbreiten(ed_breite()->text(), 1).value(0));
+    // On failure the result is an empty statement, so the counts and the
+    // table agree all the same. The model lets go of the old lines first.
+    m_modell->setzeAuszug(nullptr);
+    auszug = std::move(geladen.auszug);
+    m_tabelleninhalt = auszug;
+    m_modell->setzeAuszug(&m_tabelleninhalt);
+}
+
+void Fenster1::btn_datei_Action()
+{
+    Dateiauswahl();
+    if (!f.isEmpty() && QFileInfo::exists(f))
+        Laden();
+    else
+        m_plattform.meldung(this, keineDatei);
+}
+
+void Fenster1::PushButton1_Action()
+{
+    if (!f.isEmpty())
+        Laden();
+    else
+        m_plattform.meldung(this, keineDatei);
+}
+
+void Fenster1::Spaltennamen()
+{
+    for (const auto &[spalte, text] : spaltennamen(formular(), m_modell->columnCount()))
+        m_modell->setzeUeberschrift(spalte, text);
+}
+
+void Fenster1::Spaltennamen_benennen_Action()
+{
+    if (!f.isEmpty())
+        Spaltennamen();
+}
+
+void Fenster1::pop_preset_Change()
+{
+    finoxabuchungsliste = false;
+    const Voreinstellung *voreinstellung = findeVoreinstellung(pop_preset()->currentText());
+    if (!voreinstellung)
+        return;
+    finoxabuchungsliste = voreinstellung->finoxabuchungsliste;
+    for (const auto &[feld, text] : voreinstellung->felder)
+        textfeld(feld)->setText(text);
+    if (voreinstellung->chk_neg)
+        chk_neg()->setChecked(*voreinstellung->chk_neg);
+
+    Dateiauswahl();
+    if (!f.isEmpty() && QFileInfo::exists(f))
+        Laden();
+    else
+        m_plattform.meldung(this, QStringLiteral("Keine Datei ausgewählt"));
+}

@@ -1,0 +1,146 @@
+#include "FakePlattform.h"
+#include "TemporaereEinstellungen.h"
+#include "form/Fenster1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+// The real window sending a statement through the real booking script into
+// a temporary account book, read back from SQLite field for field.
+class TstSenden : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void auszugLandetFeldFuerFeldInDerKontenmappe();
+    void skriptfehlerWirdGemeldet();
+
+private:
+    void oeffneUndLade(Fenster1 &fenster);
+    QList<QStringList> gespeicherteBuchungen();
+
+    QTemporaryDir m_ordner;
+    QString m_mappe;
+    TemporaereEinstellungen *m_einstellungen = nullptr;
+    FakePlattform m_plattform;
+};
+
+void TstSenden::init()
+{
+    m_einstellungen = new TemporaereEinstellungen;
+    m_mappe = m_ordner.filePath(QStringLiteral("Kontenmappe.sqlite"));
+    QFile::remove(m_mappe);
+    qputenv("FINOXA_KONTENMAPPE", QFile::encodeName(m_mappe));
+    const int status = QProcess::execute(QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/kontenmappe"),
+        {QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto")});
+    QCOMPARE(status, 0);
+    m_plattform = FakePlattform();
+}
+
+void TstSenden::cleanup()
+{
+    delete m_einstellungen;
+    m_einstellungen = nullptr;
+    qunsetenv("FINOXA_KONTENMAPPE");
+}
+
+void TstSenden::oeffneUndLade(Fenster1 &fenster)
+{
+    fenster.Event_Open();
+    QCOMPARE(fenster.pop_konten()->count(), 2);
+    fenster.pop_konten()->setCurrentIndex(1);
+
+    fenster.ed_datum()->setText(QStringLiteral("1"));
+    fenster.ed_valuta()->setText(QStringLiteral("2"));
+    fenster.ed_klient()->setText(QStringLiteral("3"));
+    fenster.ed_komm1()->setText(QStringLiteral("4"));
+    fenster.ed_kategorie()->setText(QStringLiteral("5"));
+    fenster.ed_betrag()->setText(QStringLiteral("6"));
+    fenster.ed_soll_haben()->setText(QStringLiteral("7"));
+    fenster.ed_selbstdef()->setText(QStringLiteral("4"));
+    fenster.ed_spaltenname()->setText(QStringLiteral("Referenz"));
+    fenster.ed_startpos()->setText(QStringLiteral("buchungstag"));
+    fenster.ed_datumvon()->setText(QStringLiteral("01.06.2024"));
+    fenster.ed_datumbis()->setText(QStringLiteral("30.06.2024"));
+
+    m_plattform.dateiAntworten << QStringLiteral(CSVIMPORT_FIXTURES "/e2e/girokonto-juni.csv");
+    fenster.btn_datei_Action();
+    QCOMPARE(fenster.auszug.anz_zeilen, 7);
+    QCOMPARE(fenster.auszug.anz_spalten, 7);
+}
+
+QList<QStringList> TstSenden::gespeicherteBuchungen()
+{
+    QList<QStringList> buchungen;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(m_mappe).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return buchungen;
+    }
+    sqlite3_stmt *abfrage = nullptr;
+    sqlite3_prepare_v2(db,
+        "SELECT datum, valuta, betrag, von_konto, an_konto, kategorie, klient, kommentar, selbstdefiniert"
+        " FROM buchungen ORDER BY nr",
+        -1, &abfrage, nullptr);
+    while (sqlite3_step(abfrage) == SQLITE_ROW) {
+        QStringList felder;
+        for (int i = 0; i < 9; ++i)
+            felder << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(abfrage, i)));
+        buchungen << felder;
+    }
+    sqlite3_finalize(abfrage);
+    sqlite3_close(db);
+    return buchungen;
+}
+
+void TstSenden::auszugLandetFeldFuerFeldInDerKontenmappe()
+{
+    Fenster1 fenster(m_plattform);
+    oeffneUndLade(fenster);
+    fenster.btn_save_Action();
+
+    QCOMPARE(m_plattform.meldungen, QStringList());
+    QCOMPARE(m_plattform.modal, 1);
+
+    // The heading line is where the start marker points; it carries no date,
+    // so it counts as today and the date range leaves it out, as it does July.
+    const QList<QStringList> erwartet = {
+        {"03.06.2024", "04.06.2024", "123456", "Girokonto", "Unbekannt", "Haushalt", "Müller & Söhne",
+            "Rechnung 4711", "Referenz#Rechnung 4711"},
+        {"05.06.2024", "05.06.2024", "250000", "Unbekannt", "Girokonto", "Sonstiges", "Arbeitgeber GmbH",
+            "Gehalt Juni", "Referenz#Gehalt Juni"},
+        {"07.06.2024", "07.06.2024", "85000", "Girokonto", "Unbekannt", "Wohnen", "Kühn", "Miete Juni",
+            "Referenz#Miete Juni"},
+        {"30.06.2024", "01.07.2024", "490", "Girokonto", "Unbekannt", "Sonstiges", "Bank", "Entgelt",
+            "Referenz#Entgelt"},
+    };
+    QCOMPARE(gespeicherteBuchungen(), erwartet);
+}
+
+void TstSenden::skriptfehlerWirdGemeldet()
+{
+    Fenster1 fenster(m_plattform);
+    oeffneUndLade(fenster);
+    // The account book goes away after the account list was read: the
+    // booking script fails on the first booking.
+    QVERIFY(QFile::remove(m_mappe));
+    fenster.btn_save_Action();
+
+    QCOMPARE(m_plattform.modal, 0);
+    QCOMPARE(m_plattform.meldungen.size(), 1);
+    const QString meldung = m_plattform.meldungen.first();
+    QVERIFY2(meldung.contains(QStringLiteral("Zeile 3")), qPrintable(meldung));
+    QVERIFY2(meldung.contains(QStringLiteral("keine Buchung")), qPrintable(meldung));
+    QVERIFY2(meldung.contains(QStringLiteral("Kontenmappe")), qPrintable(meldung));
+}
+
+QTEST_MAIN(TstSenden)
+#include "tst_senden.moc"

@@ -1,0 +1,28 @@
+#include "FakePlattform.h"
+
+void FakePlattform::meldung(QWidget *, const QString &text)
+{
+    meldungen.append(text);
+    protokoll.append(QStringLiteral("meldung: ") + text);
+}
+
+QString FakePlattform::dateiWaehlen(QWidget *)
+{
+    ++dialoge;
+    protokoll.append(QStringLiteral("dialog"));
+    return dateiAntworten.isEmpty() ? QString() : dateiAntworten.takeFirst();
+}
+
+void FakePlattform::modalZeigen(QWidget *fenster)
+{
+    ++modal;
+    protokoll.append(QStringLiteral("modal"));
+    if (beimModalZeigen)
+        beimModalZeigen(fenster);
+}
+
+void FakePlattform::beenden()
+{
+    ++beendet;
+    protokoll.append(QStringLiteral("beenden"));
+}

@@ -1,0 +1,26 @@
+#include "FakeSkriptausfuehrer.h"
+
+FakeSkriptausfuehrer::FakeSkriptausfuehrer() { setzeSkriptausfuehrer(this); }
+
+FakeSkriptausfuehrer::~FakeSkriptausfuehrer() { setzeSkriptausfuehrer(nullptr); }
+
+Skriptergebnis FakeSkriptausfuehrer::ausfuehren(const QString &datei, const QStringList &argumente)
+{
+    Skriptergebnis ergebnis;
+    ergebnis.datei = datei;
+    if (datei.endsWith(u"/Kontennamen ermitteln.scpt")) {
+        ++kontennamenAufrufe;
+        ergebnis.ausgabe = kontennamen;
+        ergebnis.status = kontennamenStatus;
+    } else if (datei.endsWith(u"/buchungViaDA3.scpt")) {
+        buchungen.append(argumente);
+        if (buchungen.size() == scheitertBeiBuchung) {
+            ergebnis.status = Skriptergebnis::Status::Fehlerstatus;
+            ergebnis.exitCode = 1;
+            ergebnis.fehlerausgabe = fehlerausgabe;
+        }
+    } else {
+        ergebnis.status = Skriptergebnis::Status::Fehlt;
+    }
+    return ergebnis;
+}

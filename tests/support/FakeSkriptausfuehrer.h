@@ -1,0 +1,30 @@
+#pragma once
+
+#include "bridge/Skriptbruecke.h"
+
+#include <QList>
+#include <QStringList>
+
+// Stands in for the script runner: answers the account-names script with a
+// prepared text, records every booking handed over, and can fail a chosen
+// booking. Installs itself while it lives.
+class FakeSkriptausfuehrer : public Skriptausfuehrer
+{
+public:
+    FakeSkriptausfuehrer();
+    ~FakeSkriptausfuehrer() override;
+
+    Skriptergebnis ausfuehren(const QString &datei, const QStringList &argumente) override;
+
+    // Output and status of "Kontennamen ermitteln.scpt".
+    QString kontennamen;
+    Skriptergebnis::Status kontennamenStatus = Skriptergebnis::Status::Ok;
+    // With a value above 0 the booking script fails on that call (from 1),
+    // exiting with status 1 and this error output.
+    int scheitertBeiBuchung = 0;
+    QString fehlerausgabe = QStringLiteral("Kontenmappe ist gesperrt");
+
+    // The argument lists of every booking-script run, in order.
+    QList<QStringList> buchungen;
+    int kontennamenAufrufe = 0;
+};

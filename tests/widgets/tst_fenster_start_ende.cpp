@@ -1,0 +1,304 @@
+#include "FakePlattform.h"
+#include "FakeSkriptausfuehrer.h"
+#include "TemporaereEinstellungen.h"
+#include "form/About.h"
+#include "form/Fenster1.h"
+#include "form/Menue.h"
+
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+// Opening the main window (settings, account list) and the ways out of the
+// program, with and without writing the settings.
+class TstFensterStartEnde : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void ersterStart();
+    void rundreise();
+    void ohneKontenliste_data();
+    void ohneKontenliste();
+    void kontenliste_data();
+    void kontenliste();
+    void gespeichertesKonto_data();
+    void gespeichertesKonto();
+    void unlesbareEinstellungen();
+    void beendenSchreibtEinstellungen_data();
+    void beendenSchreibtEinstellungen();
+    void schreibfehlerHaeltDasEndeNichtAuf();
+    void schliessfeldSchreibtNichts();
+    void beendenBeiAboutVorn();
+    void menueAktivierung();
+
+private:
+    Fenster1 &oeffne(const QString &konten);
+
+    std::unique_ptr<TemporaereEinstellungen> einstellungen;
+    std::unique_ptr<FakeSkriptausfuehrer> skripte;
+    FakePlattform plattform;
+    std::unique_ptr<Fenster1> f1;
+};
+
+namespace {
+
+const QString ohneKonten = QStringLiteral(
+    "Zuerst bitte Finoxa Professional starten und eine Kontenmappe öffnen. Da das Programm über AppleScript "
+    "die Daten sendet, geht dies leider nicht mit der Standard-Version von Finoxa. Man kann für den Import "
+    "aber auch die Demoversion der Professional verwenden. Die Daten stehen dann danach auch in der "
+    "Standard-Version zur Verfügung.");
+
+QStringList eintraege(const QComboBox *popup)
+{
+    QStringList e;
+    for (int i = 0; i < popup->count(); ++i)
+        e.append(popup->itemText(i));
+    return e;
+}
+
+} // namespace
+
+void TstFensterStartEnde::init()
+{
+    einstellungen = std::make_unique<TemporaereEinstellungen>();
+    skripte = std::make_unique<FakeSkriptausfuehrer>();
+    plattform = FakePlattform();
+}
+
+void TstFensterStartEnde::cleanup()
+{
+    f1.reset();
+    delete About::instanz();
+    skripte.reset();
+    einstellungen.reset();
+}
+
+Fenster1 &TstFensterStartEnde::oeffne(const QString &konten)
+{
+    skripte->kontennamen = konten;
+    f1 = std::make_unique<Fenster1>(plattform);
+    f1->show();
+    f1->activateWindow();
+    f1->Event_Open();
+    return *f1;
+}
+
+void TstFensterStartEnde::ersterStart()
+{
+    Fenster1 &f = oeffne(QStringLiteral("Girokonto, Sparkonto"));
+    QCOMPARE(skripte->kontennamenAufrufe, 1);
+    QCOMPARE(f.formular(), Importformular());
+    QCOMPARE(eintraege(f.pop_konten()), QStringList({ "Girokonto", "Sparkonto" }));
+    QCOMPARE(f.pop_konten()->currentIndex(), 0);
+    QCOMPARE(f.pop_preset()->currentIndex(), 0);
+    QVERIFY(f.kontoname.isEmpty());
+    QCOMPARE(plattform.protokoll, QStringList());
+    QVERIFY(!QFile::exists(einstellungen->datei()));
+}
+
+void TstFensterStartEnde::rundreise()
+{
+    Fenster1 &f = oeffne(QStringLiteral("Giro, Spar, Karte"));
+    Importformular geaendert;
+    for (int i = 0; i < anzahlTextfelder; ++i)
+        geaendert.texte[i] = QStringLiteral("  %1 : Wert\\t ").arg(i);
+    geaendert.text(Textfeld::ed_separator) = QStringLiteral("\\t");
+    geaendert.encoding = 2;
+    geaendert.chk_vz = true;
+    geaendert.chk_neg = true;
+    f.setzeFormular(geaendert);
+    QCOMPARE(f.formular(), geaendert);
+    f.pop_konten()->setCurrentIndex(1);
+    {
+        const QSignalBlocker ohneHandler(f.pop_preset());
+        f.pop_preset()->setCurrentIndex(4);
+    }
+
+    QTest::mouseClick(f.btn_quit(), Qt::LeftButton);
+    QCOMPARE(plattform.protokoll, QStringList({ "beenden" }));
+    QVERIFY(einstellungen->inhalt().startsWith("Kontoname:Spar\nDatum:  0 : Wert\\t \n"));
+
+    f1.reset();
+    plattform = FakePlattform();
+    Fenster1 &neu = oeffne(QStringLiteral("Giro, Spar, Karte"));
+    Importformular erwartet = geaendert;
+    erwartet.chk_vz = false;
+    erwartet.chk_neg = false;
+    QCOMPARE(neu.formular(), erwartet);
+    QCOMPARE(neu.pop_konten()->currentIndex(), 1);
+    QCOMPARE(neu.pop_preset()->currentIndex(), 0);
+    QCOMPARE(neu.kontoname, QStringLiteral("1"));
+    QCOMPARE(plattform.protokoll, QStringList());
+}
+
+void TstFensterStartEnde::ohneKontenliste_data()
+{
+    QTest::addColumn<QString>("ausgabe");
+    QTest::addColumn<Skriptergebnis::Status>("status");
+    QTest::newRow("leere Ausgabe") << QString() << Skriptergebnis::Status::Ok;
+    QTest::newRow("Skript fehlt") << QString() << Skriptergebnis::Status::Fehlt;
+    QTest::newRow("Skript scheitert mit Ausgabe") << "Giro" << Skriptergebnis::Status::Fehlerstatus;
+}
+
+void TstFensterStartEnde::ohneKontenliste()
+{
+    QFETCH(QString, ausgabe);
+    QFETCH(Skriptergebnis::Status, status);
+    const QByteArray vorher = "Datum:3\nKontoname:1\n";
+    einstellungen->schreibe(vorher);
+    skripte->kontennamenStatus = status;
+
+    Fenster1 &f = oeffne(ausgabe);
+    QCOMPARE(plattform.protokoll, QStringList({ "meldung: " + ohneKonten, "beenden" }));
+    QCOMPARE(f.pop_konten()->count(), 0);
+    QCOMPARE(f.pop_konten()->currentIndex(), -1);
+    // The settings were read, but the quit writes nothing.
+    QCOMPARE(f.ed_datum()->text(), QStringLiteral("3"));
+    f1.reset();
+    QCOMPARE(einstellungen->inhalt(), vorher);
+}
+
+void TstFensterStartEnde::kontenliste_data()
+{
+    QTest::addColumn<QString>("ausgabe");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::newRow("eins") << "Giro" << QStringList { "Giro" };
+    QTest::newRow("endet mit Komma und Blank") << "Giro, Spar, " << QStringList { "Giro", "Spar", "" };
+    QTest::newRow("Name mit Komma und Blank")
+        << "Müller, Hans, Spar" << QStringList { "Müller", "Hans", "Spar" };
+    QTest::newRow("Komma ohne Blank") << "A,B, C" << QStringList { "A,B", "C" };
+    QTest::newRow("nur Trenner") << ", " << QStringList { "", "" };
+}
+
+void TstFensterStartEnde::kontenliste()
+{
+    QFETCH(QString, ausgabe);
+    QFETCH(QStringList, erwartet);
+    Fenster1 &f = oeffne(ausgabe);
+    QCOMPARE(eintraege(f.pop_konten()), erwartet);
+    QCOMPARE(f.pop_konten()->currentIndex(), 0);
+    QCOMPARE(plattform.protokoll, QStringList());
+}
+
+void TstFensterStartEnde::gespeichertesKonto_data()
+{
+    QTest::addColumn<QByteArray>("datei");
+    QTest::addColumn<int>("index");
+    QTest::newRow("Index") << QByteArray("Kontoname:2\n") << 2;
+    QTest::newRow("Name, dann Index") << QByteArray("Kontoname:Karte\nKontoname:1\n") << 1;
+    QTest::newRow("nur Name") << QByteArray("Kontoname:Karte\n") << 0;
+    QTest::newRow("jenseits der Liste") << QByteArray("Kontoname:9999\n") << 0;
+    QTest::newRow("negativ") << QByteArray("Kontoname:-1\n") << 0;
+    QTest::newRow("Bruch") << QByteArray("Kontoname:2.7\n") << 2;
+}
+
+void TstFensterStartEnde::gespeichertesKonto()
+{
+    QFETCH(QByteArray, datei);
+    QFETCH(int, index);
+    einstellungen->schreibe(datei);
+    Fenster1 &f = oeffne(QStringLiteral("Giro, Spar, Karte"));
+    QCOMPARE(f.pop_konten()->currentIndex(), index);
+}
+
+void TstFensterStartEnde::unlesbareEinstellungen()
+{
+    // A folder where the file should be: it exists, but cannot be read.
+    QVERIFY(QDir().mkpath(einstellungen->datei()));
+    Fenster1 &f = oeffne(QStringLiteral("Giro"));
+    QCOMPARE(plattform.meldungen.size(), 1);
+    QVERIFY(plattform.meldungen[0].contains(QDir::toNativeSeparators(einstellungen->datei())));
+    QCOMPARE(f.formular(), Importformular());
+    QCOMPARE(f.pop_konten()->count(), 1);
+    QCOMPARE(plattform.beendet, 0);
+}
+
+void TstFensterStartEnde::beendenSchreibtEinstellungen_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("Ende") << "Ende";
+    QTest::newRow("Befehl-Q") << "Befehl-Q";
+    QTest::newRow("Menü Beenden") << "Menü";
+}
+
+void TstFensterStartEnde::beendenSchreibtEinstellungen()
+{
+    QFETCH(QString, weg);
+    Fenster1 &f = oeffne(QStringLiteral("Giro, Spar"));
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.ed_betrag()->setText(QStringLiteral("7"));
+    f.pop_konten()->setCurrentIndex(1);
+
+    if (weg == u"Ende")
+        QTest::mouseClick(f.btn_quit(), Qt::LeftButton);
+    else if (weg == u"Befehl-Q")
+        QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+    else
+        f.FileQuit()->trigger();
+
+    QCOMPARE(plattform.protokoll, QStringList({ "beenden" }));
+    const QByteArray inhalt = einstellungen->inhalt();
+    QVERIFY(inhalt.startsWith("Kontoname:Spar\nDatum:\nBetrag:7\n"));
+    QVERIFY(inhalt.contains("\nKontoname:1\n"));
+}
+
+void TstFensterStartEnde::schreibfehlerHaeltDasEndeNichtAuf()
+{
+    Fenster1 &f = oeffne(QStringLiteral("Giro"));
+    // The preferences folder is a file: nothing can be written below it.
+    const QString keinOrdner = einstellungen->ordner() + QStringLiteral("/datei");
+    QFile sperre(keinOrdner);
+    QVERIFY(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(keinOrdner));
+
+    f.Programmende();
+    QCOMPARE(plattform.meldungen.size(), 1);
+    QVERIFY(plattform.meldungen[0].startsWith(QStringLiteral("Die Einstellungen konnten nicht")));
+    QCOMPARE(plattform.protokoll.last(), QStringLiteral("beenden"));
+}
+
+void TstFensterStartEnde::schliessfeldSchreibtNichts()
+{
+    Fenster1 &f = oeffne(QStringLiteral("Giro"));
+    f.close();
+#ifdef Q_OS_MACOS
+    QCOMPARE(plattform.protokoll, QStringList());
+#else
+    QCOMPARE(plattform.protokoll, QStringList({ "beenden" }));
+#endif
+    QVERIFY(!QFile::exists(einstellungen->datei()));
+}
+
+void TstFensterStartEnde::beendenBeiAboutVorn()
+{
+    oeffne(QStringLiteral("Giro"));
+    About *about = About::zeigen();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    f1->FileQuit()->trigger();
+    // The platform's own quit handling: no settings, nothing of the window's.
+    QVERIFY(!QFile::exists(einstellungen->datei()));
+    QCOMPARE(plattform.protokoll, QStringList());
+}
+
+void TstFensterStartEnde::menueAktivierung()
+{
+    Fenster1 &f = oeffne(QStringLiteral("Giro"));
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const QList<QAction *> items = { f.AblageÖffnen(), f.FileQuit(), f.AboutMenue() };
+    for (QAction *item : items)
+        item->setEnabled(false);
+    Q_EMIT Menü::instanz().UntitledMenu2()->aboutToShow();
+    for (QAction *item : items)
+        QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+    QCOMPARE(f.AblageÖffnen(), Menü::instanz().item(QStringLiteral("AblageÖffnen")));
+    QCOMPARE(f.EditClear(), Menü::instanz().item(QStringLiteral("EditClear")));
+}
+
+QTEST_MAIN(TstFensterStartEnde)
+#include "tst_fenster_start_ende.moc"
