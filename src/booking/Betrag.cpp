@@ -71,6 +71,10 @@ void hundertstel(QStringView gereinigt, QString &ziel)
     if (kommaGruppiert)
         ziel.remove(u',');
 
+    // "12." or "12,": a mark with nothing after it has no decimals at all;
+    // taken as it stands it would turn 12 euros into 12 cents.
+    if (!ziel.isEmpty() && (ziel.back() == u'.' || ziel.back() == u','))
+        ziel.append(u"00");
     if (!ziel.contains(u'.') && !ziel.contains(u','))
         ziel.append(u"00");
     if (position(ziel, u'.') == ziel.size() - 1)

@@ -42,9 +42,16 @@ void TstBetrag::normalisieren_data()
     QTest::newRow("Punkt Komma eine Stelle") << "1.234,5"
                                              << "1.234,5"
                                              << "123450";
+    // A mark with nothing after it: whole euros, not cents.
     QTest::newRow("Punkt am Ende") << "12."
                                    << "12."
-                                   << "12";
+                                   << "1200";
+    QTest::newRow("Komma am Ende") << "-12,"
+                                   << "-12,"
+                                   << "-1200";
+    QTest::newRow("Tausender, Komma am Ende") << "1.234,"
+                                              << "1.234,"
+                                              << "123400";
     QTest::newRow("nur Minus") << "-"
                                << "-"
                                << "-00";
