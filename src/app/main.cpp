@@ -8,8 +8,8 @@
 
 int main(int argc, char *argv[])
 {
-    // The open dialog's file types (any file, no filter by name) are given by
-    // QtPlattform::dateiWaehlen each time it opens; nothing to register first.
+    // FileTypes (any file) needs no registering with Qt: the open dialog is
+    // given it each time it opens.
     App app(argc, argv);
 
     Menü::instanz();

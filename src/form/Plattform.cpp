@@ -16,8 +16,7 @@ void QtPlattform::meldung(QWidget *eltern, const QString &text)
 
 QString QtPlattform::dateiWaehlen(QWidget *eltern)
 {
-    // Any file: statements come with every name extension, or none.
-    return QFileDialog::getOpenFileName(eltern, QString(), QString(), QStringLiteral("Alle Dateien (*)"));
+    return QFileDialog::getOpenFileName(eltern, QString(), QString(), FileTypes);
 }
 
 void QtPlattform::modalZeigen(QWidget *fenster)

@@ -4,6 +4,10 @@
 
 class QWidget;
 
+// The file types the open dialog offers: one type that stands for any file,
+// since statements come with every name extension, or none.
+inline const QString FileTypes = QStringLiteral("Alle Dateien (*)");
+
 // Everything the windows do to the user that blocks or ends the program goes
 // through here, so tests can install a recording fake and never enter a
 // modal loop.
