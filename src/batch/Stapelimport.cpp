@@ -1,6 +1,7 @@
 #include "batch/Stapelimport.h"
 
 #include "booking/Buchungslauf.h"
+#include "booking/Skriptsenke.h"
 #include "bridge/Skriptbruecke.h"
 #include "presets/Voreinstellungen.h"
 #include "settings/Einstellungsdatei.h"
@@ -45,26 +46,24 @@ private:
     FILE *m_ausgabe;
 };
 
-class Skriptsenke : public Buchungssenke
+// The window's script sink, with progress on a terminal for long runs.
+class Fortschrittssenke : public Skriptsenke
 {
 public:
-    Skriptsenke(FILE *fehler, bool fortschritt)
+    Fortschrittssenke(FILE *fehler, bool fortschritt)
         : m_fehler(fehler)
         , m_fortschritt(fortschritt)
     {
     }
-    ~Skriptsenke() override
+    ~Fortschrittssenke() override
     {
         if (m_fortschritt && m_anzahl >= schritt)
             schreibe(m_fehler, QStringLiteral("\n"));
     }
     bool uebergeben(const Buchung &buchung, QString &fehler) override
     {
-        const Skriptergebnis ergebnis = buchungViaDA3(buchung.alsListe());
-        if (!ergebnis.ok()) {
-            fehler = ergebnis.meldung();
+        if (!Skriptsenke::uebergeben(buchung, fehler))
             return false;
-        }
         if (m_fortschritt && ++m_anzahl % schritt == 0)
             schreibe(m_fehler, QStringLiteral("\r%1 Buchungen übergeben …").arg(m_anzahl));
         return true;
@@ -217,7 +216,7 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
         ergebnis = buchungslauf(eingabe, senke);
     } else {
         const bool fortschritt = geladen.auszug.anz_zeilen > 1000 && isatty(fileno(fehler));
-        Skriptsenke senke(fehler, fortschritt);
+        Fortschrittssenke senke(fehler, fortschritt);
         ergebnis = buchungslauf(eingabe, senke);
     }
     std::fflush(ausgabe);

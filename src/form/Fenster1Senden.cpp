@@ -2,7 +2,7 @@
 
 #include "booking/Betrag.h"
 #include "booking/Buchungslauf.h"
-#include "bridge/Skriptbruecke.h"
+#include "booking/Skriptsenke.h"
 #include "form/Plattform.h"
 #include "form/WBestaetigung.h"
 #include "text/Text.h"
@@ -11,19 +11,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// Hands each record to the booking script; a script that fails stops the run.
-class Skriptsenke : public Buchungssenke
-{
-public:
-    bool uebergeben(const Buchung &buchung, QString &fehler) override
-    {
-        const Skriptergebnis ergebnis = buchungViaDA3(buchung.alsListe());
-        if (!ergebnis.ok())
-            fehler = ergebnis.meldung();
-        return ergebnis.ok();
-    }
-};
 
 // The run blocks the window until the last booking has been handed over.
 struct Wartezeiger
