@@ -106,11 +106,10 @@ Stapelargumentergebnis leseStapelargumente(const QStringList &argumente)
 
 QString stapelKurzhilfe()
 {
-    return QStringLiteral(
-        "Aufruf: csv-import-batch [--settings DATEI] [--preset NAME] [--account NAME]\n"
-        "                         [--from DATUM] [--to DATUM] [--reverse-sign]\n"
-        "                         [--only-negative] [--dry-run] KONTOAUSZUG\n"
-        "Mehr mit: csv-import-batch --help\n");
+    return QStringLiteral("Aufruf: csv-import-batch [--settings DATEI] [--preset NAME] [--account NAME]\n"
+                          "                         [--from DATUM] [--to DATUM] [--reverse-sign]\n"
+                          "                         [--only-negative] [--dry-run] KONTOAUSZUG\n"
+                          "Mehr mit: csv-import-batch --help\n");
 }
 
 QString stapelHilfe()

@@ -10,14 +10,14 @@ struct Stapelargumente
 {
     QString einstellungen; // --settings; empty: the user's settings file
     QString voreinstellung; // --preset
-    QString konto;         // --account
+    QString konto; // --account
     std::optional<QString> von; // --from
     std::optional<QString> bis; // --to
     bool vorzeichenUmkehren = false; // --reverse-sign
-    bool nurNegative = false;        // --only-negative
-    bool probelauf = false;          // --dry-run
-    bool hilfe = false;              // --help
-    QString kontoauszug;             // STATEMENT
+    bool nurNegative = false; // --only-negative
+    bool probelauf = false; // --dry-run
+    bool hilfe = false; // --help
+    QString kontoauszug; // STATEMENT
 };
 
 struct Stapelargumentergebnis

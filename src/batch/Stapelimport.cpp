@@ -24,10 +24,7 @@ void schreibe(FILE *ziel, const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), ziel);
 }
 
-void meldung(FILE *ziel, const QString &text)
-{
-    schreibe(ziel, text + u'\n');
-}
+void meldung(FILE *ziel, const QString &text) { schreibe(ziel, text + u'\n'); }
 
 class Probelaufsenke : public Buchungssenke
 {
@@ -121,13 +118,15 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
         = argumente.einstellungen.isEmpty() ? einstellungsdateiPfad() : argumente.einstellungen;
     const Lesestatus status = liesEinstellungen(einstellungen, formular, kontoname);
     if (!argumente.einstellungen.isEmpty() && status != Lesestatus::Gelesen) {
-        meldung(fehler, QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden.").arg(einstellungen));
+        meldung(
+            fehler, QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden.").arg(einstellungen));
         return argumentFehler;
     }
     // The window goes on with its creation values; unattended, a run with
     // every column at 0 would hand over one empty booking per line.
     if (status == Lesestatus::Unlesbar) {
-        meldung(fehler, QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden.").arg(einstellungen));
+        meldung(
+            fehler, QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden.").arg(einstellungen));
         return laufFehler;
     }
 
@@ -198,7 +197,8 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
         meldung(fehler, meldungDateiFehlt(argumente.kontoauszug));
         return laufFehler;
     }
-    const Ladeergebnis geladen = ladeKontoauszugAusDatei(argumente.kontoauszug, formular.encoding, trennzeichen);
+    const Ladeergebnis geladen
+        = ladeKontoauszugAusDatei(argumente.kontoauszug, formular.encoding, trennzeichen);
     if (!geladen.ok()) {
         meldung(fehler, geladen.fehler);
         return laufFehler;

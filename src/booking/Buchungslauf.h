@@ -22,22 +22,22 @@ struct Laufeingabe
 {
     Importformular formular;
     const Kontoauszug *auszug = nullptr;
-    QString konto;                    // the selected account's name
+    QString konto; // the selected account's name
     bool finoxabuchungsliste = false;
-    Datum jetzt = Datum::jetzt();     // the moment the run starts
+    Datum jetzt = Datum::jetzt(); // the moment the run starts
 };
 
 struct Laufergebnis
 {
     enum class Art {
-        Bestanden,   // every row handled
+        Bestanden, // every row handled
         Spaltentest, // a column number too large; nothing handed over
         Senkenfehler // a record could not be handed over; the run stopped there
     };
     Art art = Art::Bestanden;
-    QString meldung;       // the German message to show, empty when passed
+    QString meldung; // the German message to show, empty when passed
     qint64 uebergeben = 0; // records handed over
-    qint64 zeile = 0;      // with Senkenfehler: the failing line, counted from 1
+    qint64 zeile = 0; // with Senkenfehler: the failing line, counted from 1
 
     bool bestanden() const { return art == Art::Bestanden; }
     // What buchung_erzeugen returns: "Fehler", or empty.

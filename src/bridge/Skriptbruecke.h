@@ -10,19 +10,19 @@
 struct Skriptergebnis
 {
     enum class Status {
-        Ok,                 // ran and exited with status 0
-        Fehlt,              // the script file does not exist
+        Ok, // ran and exited with status 0
+        Fehlt, // the script file does not exist
         StartFehlgeschlagen, // exists but could not be started
-        Abgestuerzt,        // ended by a signal
+        Abgestuerzt, // ended by a signal
         Zeitueberschreitung, // did not finish in time and was stopped
-        Fehlerstatus,       // exited with a status other than 0
+        Fehlerstatus, // exited with a status other than 0
     };
 
     Status status = Status::Ok;
-    QString ausgabe;       // standard output without its final line end
+    QString ausgabe; // standard output without its final line end
     QString fehlerausgabe; // standard error, trimmed; for StartFehlgeschlagen the reason
     int exitCode = 0;
-    QString datei;         // the script file that was run
+    QString datei; // the script file that was run
 
     bool ok() const { return status == Status::Ok; }
     // A German sentence that says what went wrong, with the script's error

@@ -34,7 +34,4 @@ void QtPlattform::modalZeigen(QWidget *fenster)
         schleife.exec();
 }
 
-void QtPlattform::beenden()
-{
-    QCoreApplication::quit();
-}
+void QtPlattform::beenden() { QCoreApplication::quit(); }

@@ -43,8 +43,8 @@ struct Importformular
     Importformular(); // the creation values of the window
 
     std::array<QString, anzahlTextfelder> texte;
-    int encoding = 0;     // selected index of pop_Encoding, -1 for none
-    bool chk_vz = false;  // "Vorzeichen umkehren"
+    int encoding = 0; // selected index of pop_Encoding, -1 for none
+    bool chk_vz = false; // "Vorzeichen umkehren"
     bool chk_neg = false; // "Nur negative Umsätze importieren"
 
     QString &text(Textfeld feld) { return texte[static_cast<int>(feld)]; }

@@ -7,8 +7,8 @@
 // Invariant: anz_zeilen == zeilen.size().
 struct Kontoauszug
 {
-    QStringList zeilen;   // the cleaned lines, in file order
+    QStringList zeilen; // the cleaned lines, in file order
     qint64 anz_zeilen = 0;
     qint64 anz_spalten = 0; // largest field count of a line holding the separator
-    QString trennzeichen;   // the separator in effect
+    QString trennzeichen; // the separator in effect
 };

@@ -35,17 +35,14 @@ Dreier datumAusTagen(qint64 z)
     const qint64 mp = (5 * doy + 2) / 153;
     const int t = int(doy - (153 * mp + 2) / 5 + 1);
     const int m = int(mp < 10 ? mp + 3 : mp - 9);
-    return {yoe + era * 400 + (m <= 2), m, t};
+    return { yoe + era * 400 + (m <= 2), m, t };
 }
 
-bool istSchaltjahr(qint64 j)
-{
-    return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0;
-}
+bool istSchaltjahr(qint64 j) { return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0; }
 
 int tageImMonat(qint64 j, int m)
 {
-    static constexpr int tage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int tage[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     return m == 2 && istSchaltjahr(j) ? 29 : tage[m - 1];
 }
 
@@ -69,20 +66,11 @@ Datum Datum::jetzt()
     return Datum(d.year(), d.month(), d.day(), jetzt.time().msecsSinceStartOfDay());
 }
 
-qint64 Datum::jahr() const
-{
-    return datumAusTagen(m_tage).jahr;
-}
+qint64 Datum::jahr() const { return datumAusTagen(m_tage).jahr; }
 
-int Datum::monat() const
-{
-    return datumAusTagen(m_tage).monat;
-}
+int Datum::monat() const { return datumAusTagen(m_tage).monat; }
 
-int Datum::tag() const
-{
-    return datumAusTagen(m_tage).tag;
-}
+int Datum::tag() const { return datumAusTagen(m_tage).tag; }
 
 bool Datum::setzeJahrMonatTag(qint64 jahr, qint64 monat, qint64 tag)
 {
@@ -124,7 +112,7 @@ bool Datum::liesText(QStringView text)
         const qsizetype anfang = stelle;
         wert = 0;
         while (stelle < text.size() && stelle - anfang < hoechstens && text[stelle] >= u'0'
-               && text[stelle] <= u'9')
+            && text[stelle] <= u'9')
             wert = wert * 10 + (text[stelle++].unicode() - u'0');
         return int(stelle - anfang);
     };
@@ -166,5 +154,6 @@ bool Datum::liesText(QStringView text)
 QString Datum::alsText() const
 {
     const Dreier d = datumAusTagen(m_tage);
-    return Text::zweistellig(d.tag) + u'.' + Text::zweistellig(d.monat) + u'.' + Text::ganzzahlAlsText(d.jahr);
+    return Text::zweistellig(d.tag) + u'.' + Text::zweistellig(d.monat) + u'.'
+        + Text::ganzzahlAlsText(d.jahr);
 }

@@ -52,5 +52,5 @@ public:
 
 private:
     qint64 m_tage = 0; // days since 1 January 1970
-    int m_ms = 0;      // milliseconds since midnight
+    int m_ms = 0; // milliseconds since midnight
 };

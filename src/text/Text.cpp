@@ -7,44 +7,41 @@ namespace Text {
 
 namespace {
 
-// A separator made only of characters without case can be searched for
-// case-sensitively, which is much faster on large statements.
-Qt::CaseSensitivity suchmodus(QStringView trenner)
-{
-    for (QChar c : trenner) {
-        if (c.toLower() != c || c.toUpper() != c || c.toCaseFolded() != c)
-            return Qt::CaseInsensitive;
+    // A separator made only of characters without case can be searched for
+    // case-sensitively, which is much faster on large statements.
+    Qt::CaseSensitivity suchmodus(QStringView trenner)
+    {
+        for (QChar c : trenner) {
+            if (c.toLower() != c || c.toUpper() != c || c.toCaseFolded() != c)
+                return Qt::CaseInsensitive;
+        }
+        return Qt::CaseSensitive;
     }
-    return Qt::CaseSensitive;
-}
 
-QString ersetze(QStringView text, QStringView alt, QStringView neu, Qt::CaseSensitivity cs, bool alle)
-{
-    if (alt.isEmpty())
-        return text.toString();
-    QString ergebnis;
-    ergebnis.reserve(text.size());
-    qsizetype von = 0;
-    while (true) {
-        const qsizetype stelle = text.indexOf(alt, von, cs);
-        if (stelle < 0)
-            break;
-        ergebnis.append(text.mid(von, stelle - von));
-        ergebnis.append(neu);
-        von = stelle + alt.size();
-        if (!alle)
-            break;
+    QString ersetze(QStringView text, QStringView alt, QStringView neu, Qt::CaseSensitivity cs, bool alle)
+    {
+        if (alt.isEmpty())
+            return text.toString();
+        QString ergebnis;
+        ergebnis.reserve(text.size());
+        qsizetype von = 0;
+        while (true) {
+            const qsizetype stelle = text.indexOf(alt, von, cs);
+            if (stelle < 0)
+                break;
+            ergebnis.append(text.mid(von, stelle - von));
+            ergebnis.append(neu);
+            von = stelle + alt.size();
+            if (!alle)
+                break;
+        }
+        ergebnis.append(text.mid(von));
+        return ergebnis;
     }
-    ergebnis.append(text.mid(von));
-    return ergebnis;
-}
 
 } // namespace
 
-bool gleich(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool gleich(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 qsizetype position(QStringView text, QStringView suche)
 {
@@ -53,10 +50,7 @@ qsizetype position(QStringView text, QStringView suche)
     return text.indexOf(suche, 0, suchmodus(suche)) + 1;
 }
 
-bool enthaelt(QStringView text, QStringView suche)
-{
-    return position(text, suche) > 0;
-}
+bool enthaelt(QStringView text, QStringView suche) { return position(text, suche) > 0; }
 
 QString ersetzeErstes(QStringView text, QStringView alt, QStringView neu)
 {
@@ -167,10 +161,7 @@ qint64 fuehrendeGanzzahl(QStringView text)
     return static_cast<qint64>(wert);
 }
 
-QString ganzzahlAlsText(qint64 zahl)
-{
-    return QString::number(zahl);
-}
+QString ganzzahlAlsText(qint64 zahl) { return QString::number(zahl); }
 
 QString zweistellig(qint64 zahl)
 {
@@ -181,9 +172,6 @@ QString zweistellig(qint64 zahl)
     return zahl < 0 ? u'-' + text : text;
 }
 
-QChar zeichen(char16_t code)
-{
-    return QChar(code);
-}
+QChar zeichen(char16_t code) { return QChar(code); }
 
 } // namespace Text
