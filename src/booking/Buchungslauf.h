@@ -1,9 +1,7 @@
 #pragma once
 
+#include "booking/Auswertung.h"
 #include "booking/Buchung.h"
-#include "importform/Importformular.h"
-#include "statement/Kontoauszug.h"
-#include "text/Datum.h"
 
 #include <QString>
 
@@ -18,15 +16,6 @@ public:
     virtual bool uebergeben(const Buchung &buchung, QString &fehler) = 0;
 };
 
-struct Laufeingabe
-{
-    Importformular formular;
-    const Kontoauszug *auszug = nullptr;
-    QString konto; // the selected account's name
-    bool finoxabuchungsliste = false;
-    Datum jetzt = Datum::jetzt(); // the moment the run starts
-};
-
 struct Laufergebnis
 {
     enum class Art {
@@ -37,6 +26,7 @@ struct Laufergebnis
     Art art = Art::Bestanden;
     QString meldung; // the German message to show, empty when passed
     qint64 uebergeben = 0; // records handed over
+    Auswertungszaehler zaehler; // lines seen so far, by outcome
     qint64 zeile = 0; // with Senkenfehler: the failing line, counted from 1
 
     bool bestanden() const { return art == Art::Bestanden; }

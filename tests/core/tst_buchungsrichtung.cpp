@@ -134,6 +134,11 @@ void TstBuchungsrichtung::richtung()
     lauf.auszug.anz_spalten = 4;
     lauf.eingabe.finoxabuchungsliste = finoxabuchungsliste;
     QVERIFY(lauf.starten().bestanden());
+    // A credit while only debits are imported is left out, not handed over.
+    if (formular.contains(QStringLiteral("chk_neg")) && von.isEmpty()) {
+        QCOMPARE(lauf.senke.buchungen.size(), 0);
+        return;
+    }
     QCOMPARE(lauf.senke.buchungen.size(), 1);
     const QStringList &buchung = lauf.senke.buchungen[0];
     QCOMPARE(buchung[Betrag], betrag);

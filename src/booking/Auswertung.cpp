@@ -1,0 +1,118 @@
+#include "booking/Auswertung.h"
+
+#include "booking/Buchungsrichtung.h"
+#include "booking/Datumsschritt.h"
+#include "booking/Spaltenzuordnung.h"
+#include "booking/Textpuffer.h"
+#include "booking/Textschritte.h"
+#include "booking/Zeilenfelder.h"
+#include "text/Text.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// The index of the last line that contains the start marker, 0 when none
+// does or the marker is empty. That line is itself imported.
+qint64 startzeile(const QStringList &zeilen, qint64 anzahl, QStringView marke)
+{
+    if (marke.isEmpty())
+        return 0;
+    for (qint64 i = anzahl - 1; i >= 0; --i) {
+        if (Text::enthaelt(zeilen.at(i), marke))
+            return i;
+    }
+    return 0;
+}
+
+void zeilenanfang(Buchung &buchung)
+{
+    setzeText(buchung.betrag, u"0000");
+    buchung.von_konto.resize(0);
+    buchung.an_konto.resize(0);
+    setzeText(buchung.kategorie, u"Sonstiges");
+    buchung.klient.resize(0);
+    buchung.kommentar.resize(0);
+}
+
+} // namespace
+
+QString auslassungsText(Auslassung auslassung)
+{
+    switch (auslassung) {
+    case Auslassung::Keine:
+        break;
+    case Auslassung::VorDatenanfang:
+        return QStringLiteral("vor Datenanfang");
+    case Auslassung::AusserhalbDatumsbereich:
+        return QStringLiteral("außerhalb des Datumsbereichs");
+    case Auslassung::KeinSollUmsatz:
+        return QStringLiteral("kein Soll-Umsatz");
+    }
+    return {};
+}
+
+qint64 Auswertungszaehler::ausgelassen() const
+{
+    return std::accumulate(anzahl.begin() + 1, anzahl.end(), qint64(0));
+}
+
+QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
+{
+    static const Kontoauszug keinAuszug;
+    const Kontoauszug &auszug = eingabe.auszug ? *eingabe.auszug : keinAuszug;
+    const Importformular &formular = eingabe.formular;
+    const qint64 anzahl = std::min<qint64>(auszug.anz_zeilen, auszug.zeilen.size());
+
+    const Spaltenzuordnung z = Spaltenzuordnung::lesen(formular);
+    QString spaltenfehler = z.pruefen(auszug.anz_spalten);
+    if (!spaltenfehler.isEmpty())
+        return spaltenfehler;
+
+    Datum arbeitsdatum = eingabe.jetzt;
+    Zeilenfelder felder(auszug.anz_spalten);
+    const Datumsbereich bereich = datumsbereich(formular, eingabe.jetzt);
+    const qint64 start = startzeile(auszug.zeilen, anzahl, formular.text(Textfeld::ed_startpos));
+
+    Buchung buchung;
+    for (qint64 i = 0; i < start; ++i) {
+        if (!besuch({ i + 1, Auslassung::VorDatenanfang, buchung }))
+            return {};
+    }
+
+    Buchungsrichtung richtung(
+        { eingabe.konto, formular.chk_neg, formular.chk_vz, eingabe.finoxabuchungsliste, z.sollEingetragen });
+    for (qint64 i = start; i < anzahl; ++i) {
+        zeilenanfang(buchung);
+        felder.fuellen(auszug.zeilen.at(i), auszug.trennzeichen);
+
+        if (felder.vorhanden(z.kategorie))
+            kategorieschritt(felder.feld(z.kategorie), buchung.kategorie);
+        if (felder.vorhanden(z.datum))
+            datumsschritt(felder.feld(z.datum), arbeitsdatum, buchung.datum);
+        if (felder.vorhanden(z.valuta))
+            valutaschritt(felder.feld(z.valuta), arbeitsdatum, buchung.valuta);
+        klientschritt(z, felder, buchung.klient);
+        if (felder.vorhanden(z.soll_haben))
+            richtung.kennzeichenschritt(felder.feld(z.soll_haben));
+        if (felder.vorhanden(z.betrag))
+            richtung.betragsschritt(felder.feld(z.betrag), felder.feld(2), buchung);
+        if (felder.vorhanden(z.soll))
+            richtung.sollschritt(felder.feld(z.soll), buchung);
+        richtung.vorzeichenschritt(buchung);
+        if (felder.vorhanden(z.komm1))
+            kommentarschritt(z, felder, buchung.kommentar);
+        selbstdefiniertschritt(z, felder, buchung.selbstdefiniert);
+
+        Auslassung auslassung = Auslassung::Keine;
+        if (!bereichstest(buchung.datum, arbeitsdatum, bereich))
+            auslassung = Auslassung::AusserhalbDatumsbereich;
+        // With only debits imported, a credit leaves both accounts empty.
+        else if (formular.chk_neg && buchung.von_konto.isEmpty() && buchung.an_konto.isEmpty())
+            auslassung = Auslassung::KeinSollUmsatz;
+        if (!besuch({ i + 1, auslassung, buchung }))
+            return {};
+    }
+    return {};
+}
