@@ -39,6 +39,9 @@ struct Zeilenauswertung
     qint64 zeile = 0; // the line in the loaded statement, counted from 1
     Auslassung auslassung = Auslassung::Keine;
     const Buchung &buchung;
+    // What looks wrong with the line without changing what is handed over
+    // ("kein Betrag; 3 statt 12 Felder"); empty when nothing does.
+    QString hinweis = {};
 };
 
 // Called for every line in order; returning false ends the evaluation there.
