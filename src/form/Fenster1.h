@@ -162,6 +162,7 @@ private:
 
     Plattform &m_plattform;
     bool m_beendet = false; // the quit has been requested
+    bool m_einstellungenUnlesbar = false; // the settings file existed but could not be read
     AuszugsModell *m_modell;
     // What the table shows: the last load, sharing its lines with auszug. A
     // load that stops at a missing file changes auszug's separator but not

@@ -22,9 +22,8 @@ void Fenster1::Event_Open()
 {
     const QString pfad = einstellungsdateiPfad();
     Importformular gelesen = formular();
-    if (liesEinstellungen(pfad, gelesen, kontoname) == Lesestatus::Unlesbar) {
-        // Said at once: the quit would otherwise replace the file with what
-        // the form shows now.
+    m_einstellungenUnlesbar = liesEinstellungen(pfad, gelesen, kontoname) == Lesestatus::Unlesbar;
+    if (m_einstellungenUnlesbar) {
         m_plattform.meldung(this,
             QStringLiteral("Die Einstellungsdatei „%1“ konnte nicht gelesen werden. Das Formular zeigt "
                            "seine Anfangswerte.")
@@ -48,8 +47,15 @@ void Fenster1::Event_Open()
 
 void Fenster1::Programmende()
 {
+    // A file that could not be read may still hold settings worth more than
+    // the creation values the form fell back to.
+    const bool schreiben = !m_einstellungenUnlesbar
+        || m_plattform.frage(this,
+            QStringLiteral("Die Einstellungsdatei konnte beim Start nicht gelesen werden. Trotzdem mit den "
+                           "jetzigen Werten überschreiben?"));
     QString fehler;
-    if (!schreibeEinstellungen(einstellungsdateiPfad(), formular(), pop_konten()->currentText(),
+    if (schreiben
+        && !schreibeEinstellungen(einstellungsdateiPfad(), formular(), pop_konten()->currentText(),
             pop_konten()->currentIndex(), &fehler))
         m_plattform.meldung(this, fehler);
     m_beendet = true;

@@ -6,12 +6,24 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 void QtPlattform::meldung(QWidget *eltern, const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Finoxa CSV-Import"), text, QMessageBox::Ok, eltern);
     box.exec();
+}
+
+bool QtPlattform::frage(QWidget *eltern, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Finoxa CSV-Import"), text,
+        QMessageBox::Yes | QMessageBox::No, eltern);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString QtPlattform::dateiWaehlen(QWidget *eltern)

@@ -17,6 +17,8 @@ public:
     virtual ~Plattform() = default;
     // A modal message box with one button; returns when dismissed.
     virtual void meldung(QWidget *eltern, const QString &text) = 0;
+    // A modal question with "Ja" and "Nein", "Nein" the default; true for "Ja".
+    virtual bool frage(QWidget *eltern, const QString &text) = 0;
     // The modal open-file dialog for one file of any type; empty when cancelled.
     virtual QString dateiWaehlen(QWidget *eltern) = 0;
     // Shows a window modally; returns when it has been closed.
@@ -30,6 +32,7 @@ class QtPlattform : public Plattform
 {
 public:
     void meldung(QWidget *eltern, const QString &text) override;
+    bool frage(QWidget *eltern, const QString &text) override;
     QString dateiWaehlen(QWidget *eltern) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;

@@ -200,6 +200,17 @@ QByteArray einstellungsText(const Importformular &formular, const QString &konto
     return text.toUtf8();
 }
 
+bool schreibeGanz(QIODevice &ziel, QByteArrayView text)
+{
+    while (!text.isEmpty()) {
+        const qint64 geschrieben = ziel.write(text.data(), text.size());
+        if (geschrieben <= 0)
+            return false;
+        text = text.sliced(geschrieben);
+    }
+    return true;
+}
+
 bool schreibeEinstellungen(const QString &pfad, const Importformular &formular, const QString &kontoName,
     int kontoIndex, QString *fehler)
 {
@@ -218,10 +229,11 @@ bool schreibeEinstellungen(const QString &pfad, const Importformular &formular, 
                 .arg(QDir::toNativeSeparators(ordner))));
 
     QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly))
+    // Unbuffered: buffered, a flush that fails on a full disk goes unseen and
+    // the commit puts the empty file in place of the old one.
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return scheitern(speicherFehler(pfad, datei.errorString()));
-    const QByteArray text = einstellungsText(formular, kontoName, kontoIndex);
-    if (datei.write(text) != text.size() || !datei.commit())
+    if (!schreibeGanz(datei, einstellungsText(formular, kontoName, kontoIndex)) || !datei.commit())
         return scheitern(speicherFehler(pfad, datei.errorString()));
     return true;
 }

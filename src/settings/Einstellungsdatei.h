@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QIODevice;
+
 // The settings file keeps the import form from one run to the next: 22 lines
 // of "Key:value", UTF-8, no quoting, blanks at both ends of a value kept.
 
@@ -28,6 +30,10 @@ void wendeEinstellungenAn(QByteArrayView inhalt, Importformular &formular, QStri
 // of the selected account (empty for none), `kontoIndex` its index (-1 for
 // none).
 QByteArray einstellungsText(const Importformular &formular, const QString &kontoName, int kontoIndex);
+
+// Writes all of `text`, also to a device that takes it in pieces; false as
+// soon as a write fails or takes nothing, as on a full disk.
+bool schreibeGanz(QIODevice &ziel, QByteArrayView text);
 
 // Replaces the file as a whole (temporary file renamed over the old one), so
 // a crash or a full disk never leaves a truncated file. Creates the folder if

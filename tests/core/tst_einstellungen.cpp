@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -57,6 +58,39 @@ bool schreibeDatei(const QString &pfad, const QByteArray &inhalt)
 
 const QString vorher = QStringLiteral("vorher");
 
+// A disk that fills up: takes at most `stueck` bytes per write and, once
+// `platz` bytes are in, takes nothing more or fails.
+class VolleSenke : public QIODevice
+{
+public:
+    VolleSenke(qint64 stueck, qint64 platz, bool fehlerStattNichts)
+        : m_stueck(stueck)
+        , m_platz(platz)
+        , m_fehler(fehlerStattNichts)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    QByteArray inhalt;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *daten, qint64 laenge) override
+    {
+        const qint64 frei = m_platz - inhalt.size();
+        if (frei == 0)
+            return m_fehler ? -1 : 0;
+        const qint64 n = std::min({ laenge, m_stueck, frei });
+        inhalt.append(daten, n);
+        return n;
+    }
+
+private:
+    qint64 m_stueck;
+    qint64 m_platz;
+    bool m_fehler;
+};
+
 } // namespace
 
 class TstEinstellungen : public QObject
@@ -78,6 +112,8 @@ private Q_SLOTS:
     void schreibenLegtOrdnerAn();
     void schreibenUnterEinerDatei();
     void schreibenFehlschlagLaesstAlteDatei();
+    void schreibeGanz_data();
+    void schreibeGanz();
     void kontoIndexAus_data();
     void kontoIndexAus();
 };
@@ -416,6 +452,33 @@ void TstEinstellungen::schreibenFehlschlagLaesstAlteDatei()
     QVERIFY2(fehler.startsWith(u"Die Einstellungen konnten nicht"), qPrintable(fehler));
     QCOMPARE(dateiInhalt(pfad), QByteArray("Datum:alt\n"));
     QCOMPARE(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TstEinstellungen::schreibeGanz_data()
+{
+    QTest::addColumn<qint64>("stueck");
+    QTest::addColumn<qint64>("platz");
+    QTest::addColumn<bool>("fehler");
+    QTest::addColumn<bool>("erwartet");
+    QTest::newRow("in einem Stück") << qint64(1 << 20) << qint64(1 << 20) << false << true;
+    QTest::newRow("in Stücken von 7 Bytes") << qint64(7) << qint64(1 << 20) << false << true;
+    QTest::newRow("genau voll") << qint64(7) << qint64(214) << false << true;
+    QTest::newRow("voll, nimmt nichts mehr") << qint64(7) << qint64(100) << false << false;
+    QTest::newRow("voll, Schreibfehler") << qint64(1 << 20) << qint64(100) << true << false;
+}
+
+void TstEinstellungen::schreibeGanz()
+{
+    QFETCH(qint64, stueck);
+    QFETCH(qint64, platz);
+    QFETCH(bool, fehler);
+    QFETCH(bool, erwartet);
+    const QByteArray text = einstellungsText(formular({ { Textfeld::ed_datum, u"3"_s } }), u"Giro"_s, 0);
+    QCOMPARE(text.size(), 214);
+
+    VolleSenke senke(stueck, platz, fehler);
+    QCOMPARE(::schreibeGanz(senke, text), erwartet);
+    QCOMPARE(senke.inhalt, text.first(std::min<qint64>(platz, text.size())));
 }
 
 void TstEinstellungen::kontoIndexAus_data()

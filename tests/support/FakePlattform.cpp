@@ -6,6 +6,13 @@ void FakePlattform::meldung(QWidget *, const QString &text)
     protokoll.append(QStringLiteral("meldung: ") + text);
 }
 
+bool FakePlattform::frage(QWidget *, const QString &text)
+{
+    fragen.append(text);
+    protokoll.append(QStringLiteral("frage: ") + text);
+    return !frageAntworten.isEmpty() && frageAntworten.takeFirst();
+}
+
 QString FakePlattform::dateiWaehlen(QWidget *)
 {
     ++dialoge;

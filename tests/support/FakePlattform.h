@@ -13,6 +13,7 @@ class FakePlattform : public Plattform
 {
 public:
     void meldung(QWidget *eltern, const QString &text) override;
+    bool frage(QWidget *eltern, const QString &text) override;
     QString dateiWaehlen(QWidget *eltern) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
@@ -20,13 +21,17 @@ public:
     // The answers of the open dialog in turn; an empty entry, or none left, is a cancel.
     QStringList dateiAntworten;
 
+    // The answers to questions in turn; none left is the default, "Nein".
+    QList<bool> frageAntworten;
+
     // Runs when a window is shown modally, in place of the modal loop.
     std::function<void(QWidget *)> beimModalZeigen;
 
     QStringList meldungen;
+    QStringList fragen;
     int dialoge = 0;
     int modal = 0;
     int beendet = 0;
-    // Everything in order: "meldung: …", "dialog", "modal", "beenden".
+    // Everything in order: "meldung: …", "frage: …", "dialog", "modal", "beenden".
     QStringList protokoll;
 };

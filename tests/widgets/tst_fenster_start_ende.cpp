@@ -5,10 +5,17 @@
 #include "form/Fenster1.h"
 #include "form/Menue.h"
 
+#include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
+
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
 
 // Opening the main window (settings, account list) and the ways out of the
 // program, with and without writing the settings.
@@ -32,6 +39,9 @@ private Q_SLOTS:
     void beendenSchreibtEinstellungen_data();
     void beendenSchreibtEinstellungen();
     void schreibfehlerHaeltDasEndeNichtAuf();
+    void unlesbareEinstellungenBeimEnde_data();
+    void unlesbareEinstellungenBeimEnde();
+    void vollePlatteBehaeltEinstellungen();
     void schliessfeldSchreibtNichts();
     void beendenBeiAboutVorn();
     void menueAktivierung();
@@ -261,6 +271,99 @@ void TstFensterStartEnde::schreibfehlerHaeltDasEndeNichtAuf()
     QCOMPARE(plattform.meldungen.size(), 1);
     QVERIFY(plattform.meldungen[0].startsWith(QStringLiteral("Die Einstellungen konnten nicht")));
     QCOMPARE(plattform.protokoll.last(), QStringLiteral("beenden"));
+}
+
+void TstFensterStartEnde::unlesbareEinstellungenBeimEnde_data()
+{
+    QTest::addColumn<bool>("ordner");
+    QTest::addColumn<bool>("antwort");
+    QTest::newRow("Ordner, Nein") << true << false;
+    QTest::newRow("Ordner, Ja") << true << true;
+    QTest::newRow("Modus 200, Nein") << false << false;
+    QTest::newRow("Modus 200, Ja") << false << true;
+}
+
+void TstFensterStartEnde::unlesbareEinstellungenBeimEnde()
+{
+    QFETCH(bool, ordner);
+    QFETCH(bool, antwort);
+    const QByteArray alt = "Datum:5\n";
+    if (ordner) {
+        QVERIFY(QDir().mkpath(einstellungen->datei()));
+    } else {
+        einstellungen->schreibe(alt);
+        QVERIFY(QFile::setPermissions(einstellungen->datei(), QFileDevice::WriteOwner));
+        if (QFile(einstellungen->datei()).open(QIODevice::ReadOnly))
+            QSKIP("Wer die Rechte übergeht (root), liest auch eine Datei im Modus 200.");
+    }
+    plattform.frageAntworten = { antwort };
+    Fenster1 &f = oeffne(QStringLiteral("Giro"));
+    QCOMPARE(plattform.meldungen.size(), 1);
+    f.ed_betrag()->setText(QStringLiteral("7"));
+
+    QTest::mouseClick(f.btn_quit(), Qt::LeftButton);
+    QCOMPARE(plattform.fragen,
+        QStringList { QStringLiteral("Die Einstellungsdatei konnte beim Start nicht gelesen werden. Trotzdem "
+                                     "mit den jetzigen Werten überschreiben?") });
+    QCOMPARE(plattform.beendet, 1);
+    // A folder cannot be replaced: "Ja" then ends in the write's own message.
+    QCOMPARE(plattform.meldungen.size(), ordner && antwort ? 2 : 1);
+    if (ordner) {
+        QVERIFY(QFileInfo(einstellungen->datei()).isDir());
+        return;
+    }
+    QVERIFY(QFile::setPermissions(einstellungen->datei(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (antwort)
+        QVERIFY(einstellungen->inhalt().contains("\nBetrag:7\n"));
+    else
+        QCOMPARE(einstellungen->inhalt(), alt);
+}
+
+void TstFensterStartEnde::vollePlatteBehaeltEinstellungen()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Ein kleines Dateisystem lässt sich hier nur unter Linux einhängen.");
+#else
+    // A real full disk: a small tmpfs, filled up after the settings were written.
+    const QString ordner = einstellungen->ordner() + QStringLiteral("/klein");
+    QVERIFY(QDir().mkpath(ordner));
+    if (::geteuid() != 0
+        || ::mount("tmpfs", QFile::encodeName(ordner).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("Ein kleines tmpfs lässt sich nur als root einhängen.");
+    const auto aushaengen
+        = qScopeGuard([&] { ::umount2(QFile::encodeName(ordner).constData(), MNT_DETACH); });
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ordner));
+
+    Fenster1 &f = oeffne(QStringLiteral("Giro, Spar"));
+    f.ed_betrag()->setText(QStringLiteral("7"));
+    f.Programmende();
+    const QString datei = ordner + QStringLiteral("/csv-import.plist");
+    QFile vorher(datei);
+    QVERIFY(vorher.open(QIODevice::ReadOnly));
+    const QByteArray gespeichert = vorher.readAll();
+    QVERIFY(gespeichert.contains("\nBetrag:7\n"));
+
+    QFile fueller(ordner + QStringLiteral("/fueller"));
+    QVERIFY(fueller.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (fueller.write(block) > 0) { }
+    QCOMPARE(fueller.error(), QFileDevice::ResourceError);
+
+    f1.reset();
+    plattform = FakePlattform();
+    Fenster1 &neu = oeffne(QStringLiteral("Giro, Spar"));
+    neu.ed_betrag()->setText(QStringLiteral("8"));
+    neu.Programmende();
+    QCOMPARE(plattform.meldungen.size(), 1);
+    QVERIFY2(plattform.meldungen[0].startsWith(QStringLiteral("Die Einstellungen konnten nicht")),
+        qPrintable(plattform.meldungen[0]));
+    QCOMPARE(plattform.beendet, 1);
+    QFile nachher(datei);
+    QVERIFY(nachher.open(QIODevice::ReadOnly));
+    QCOMPARE(nachher.readAll(), gespeichert);
+    QCOMPARE(
+        QDir(ordner).entryList(QDir::Files | QDir::Hidden), QStringList({ "csv-import.plist", "fueller" }));
+#endif
 }
 
 void TstFensterStartEnde::schliessfeldSchreibtNichts()
