@@ -13,11 +13,11 @@ namespace {
 class Zaehler : public Buchungssenke
 {
 public:
-    bool uebergeben(const Buchung &buchung, QString &) override
+    Uebergabe uebergeben(const Buchung &buchung, QString &) override
     {
         ++anzahl;
         zeichen += buchung.betrag.size();
-        return true;
+        return Uebergabe::Erfolgt;
     }
     qint64 anzahl = 0;
     qint64 zeichen = 0;

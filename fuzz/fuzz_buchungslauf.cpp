@@ -89,7 +89,7 @@ public:
     {
     }
 
-    bool uebergeben(const Buchung &buchung, QString &fehler) override
+    Uebergabe uebergeben(const Buchung &buchung, QString &fehler) override
     {
         ++aufrufe;
         pruefe(nurZiffern(buchung.betrag));
@@ -103,9 +103,9 @@ public:
         pruefe(buchung.selbstdefiniert.startsWith(m_spaltenname + u'#'));
         if (aufrufe == m_fehlerBei) {
             fehler = QStringLiteral("Finoxa antwortet nicht.");
-            return false;
+            return Uebergabe::Gescheitert;
         }
-        return true;
+        return Uebergabe::Erfolgt;
     }
 
     qint64 aufrufe = 0;

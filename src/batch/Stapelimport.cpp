@@ -10,6 +10,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace {
@@ -33,15 +36,32 @@ public:
         : m_ausgabe(ausgabe)
     {
     }
-    bool uebergeben(const Buchung &buchung, QString &) override
+    Uebergabe uebergeben(const Buchung &buchung, QString &fehler) override
     {
+        // What the real run would refuse, the dry run refuses as well.
+        fehler = zuLangFuerSkript(buchung);
+        if (!fehler.isEmpty())
+            return Uebergabe::Gescheitert;
         schreibe(m_ausgabe, probelaufZeile(buchung.alsListe()) + u'\n');
-        return true;
+        // Once the output fails, what follows would be lost as well.
+        if (std::ferror(m_ausgabe) && m_fehlernummer == 0)
+            m_fehlernummer = errno ? errno : EIO;
+        return m_fehlernummer == 0 ? Uebergabe::Erfolgt : Uebergabe::Gescheitert;
     }
+    // The errno of the first failed write, 0 while none failed.
+    int fehlernummer() const { return m_fehlernummer; }
 
 private:
     FILE *m_ausgabe;
+    int m_fehlernummer = 0;
 };
+
+QString ausgabefehler(int fehlernummer)
+{
+    const QString grund = fehlernummer == ENOSPC ? QStringLiteral("Der Datenträger ist voll.")
+                                                 : QString::fromLocal8Bit(std::strerror(fehlernummer));
+    return QStringLiteral("Die Ausgabe konnte nicht geschrieben werden und ist unvollständig. ") + grund;
+}
 
 // The window's script sink, with progress on a terminal for long runs.
 class Fortschrittssenke : public Skriptsenke
@@ -57,13 +77,14 @@ public:
         if (m_fortschritt && m_anzahl >= schritt)
             schreibe(m_fehler, QStringLiteral("\n"));
     }
-    bool uebergeben(const Buchung &buchung, QString &fehler) override
+    Uebergabe uebergeben(const Buchung &buchung, QString &fehler) override
     {
-        if (!Skriptsenke::uebergeben(buchung, fehler))
-            return false;
+        const Uebergabe uebergabe = Skriptsenke::uebergeben(buchung, fehler);
+        if (uebergabe != Uebergabe::Erfolgt)
+            return uebergabe;
         if (m_fortschritt && ++m_anzahl % schritt == 0)
             schreibe(m_fehler, QStringLiteral("\r%1 Buchungen übergeben …").arg(m_anzahl));
-        return true;
+        return uebergabe;
     }
 
 private:
@@ -211,15 +232,23 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
     eingabe.finoxabuchungsliste = finoxabuchungsliste;
 
     Laufergebnis ergebnis;
+    int fehlernummer = 0;
     if (argumente.probelauf) {
         Probelaufsenke senke(ausgabe);
         ergebnis = buchungslauf(eingabe, senke);
+        fehlernummer = senke.fehlernummer();
     } else {
         const bool fortschritt = geladen.auszug.anz_zeilen > 1000 && isatty(fileno(fehler));
         Fortschrittssenke senke(fehler, fortschritt);
         ergebnis = buchungslauf(eingabe, senke);
     }
-    std::fflush(ausgabe);
+    // Buffered output may fail only now, on its last flush.
+    if (std::fflush(ausgabe) != 0 && fehlernummer == 0)
+        fehlernummer = errno ? errno : EIO;
+    if (fehlernummer != 0) {
+        meldung(fehler, ausgabefehler(fehlernummer));
+        return laufFehler;
+    }
     if (!ergebnis.bestanden()) {
         meldung(fehler, ergebnis.meldung);
         return laufFehler;

@@ -2,6 +2,7 @@
 
 #include "booking/Buchungsrichtung.h"
 #include "booking/Datumsschritt.h"
+#include "booking/Skriptsenke.h"
 #include "booking/Spaltenzuordnung.h"
 #include "booking/Textpuffer.h"
 #include "booking/Textschritte.h"
@@ -34,6 +35,13 @@ void zeilenanfang(Buchung &buchung)
     setzeText(buchung.kategorie, u"Sonstiges");
     buchung.klient.resize(0);
     buchung.kommentar.resize(0);
+}
+
+void hinweisAnhaengen(QString &hinweis, QStringView text)
+{
+    if (!hinweis.isEmpty())
+        hinweis += u"; ";
+    hinweis += text;
 }
 
 } // namespace
@@ -111,7 +119,11 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         // With only debits imported, a credit leaves both accounts empty.
         else if (formular.chk_neg && buchung.von_konto.isEmpty() && buchung.an_konto.isEmpty())
             auslassung = Auslassung::KeinSollUmsatz;
-        if (!besuch({ i + 1, auslassung, buchung }))
+        QString hinweis;
+        // Known before the run: the script would be refused this booking.
+        if (auslassung == Auslassung::Keine && !zuLangFuerSkript(buchung).isEmpty())
+            hinweisAnhaengen(hinweis, u"Text zu lang für das Buchungsskript");
+        if (!besuch({ i + 1, auslassung, buchung, std::move(hinweis) }))
             return {};
     }
     return {};

@@ -2,10 +2,14 @@
 
 namespace {
 
-QString senkenfehlerMeldung(qint64 zeile, qint64 uebergeben, const QString &fehler)
+QString senkenfehlerMeldung(qint64 zeile, Uebergabe uebergabe, qint64 uebergeben, const QString &fehler)
 {
-    QString meldung
-        = u"Die Buchung aus Zeile " + QString::number(zeile) + u" konnte nicht an Finoxa übergeben werden. ";
+    QString meldung = u"Die Buchung aus Zeile " + QString::number(zeile);
+    if (uebergabe == Uebergabe::Ungewiss)
+        meldung += u" wurde möglicherweise an Finoxa übergeben: Das Buchungsskript wurde mitten im Lauf "
+                   u"beendet. Bitte in Finoxa nachsehen, ob sie angekommen ist. ";
+    else
+        meldung += u" konnte nicht an Finoxa übergeben werden. ";
     if (uebergeben == 0)
         meldung += u"Bis dahin wurde keine Buchung übergeben.";
     else if (uebergeben == 1)
@@ -32,10 +36,12 @@ Laufergebnis buchungslauf(const Laufeingabe &eingabe, Buchungssenke &senke)
         if (z.auslassung != Auslassung::Keine)
             return true;
         QString fehler;
-        if (!senke.uebergeben(z.buchung, fehler)) {
-            ergebnis.art = Laufergebnis::Art::Senkenfehler;
+        const Uebergabe uebergabe = senke.uebergeben(z.buchung, fehler);
+        if (uebergabe != Uebergabe::Erfolgt) {
+            ergebnis.art = uebergabe == Uebergabe::Ungewiss ? Laufergebnis::Art::Ungewiss
+                                                            : Laufergebnis::Art::Senkenfehler;
             ergebnis.zeile = z.zeile;
-            ergebnis.meldung = senkenfehlerMeldung(ergebnis.zeile, ergebnis.uebergeben, fehler);
+            ergebnis.meldung = senkenfehlerMeldung(ergebnis.zeile, uebergabe, ergebnis.uebergeben, fehler);
             return false;
         }
         ++ergebnis.uebergeben;

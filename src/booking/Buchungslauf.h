@@ -5,15 +5,22 @@
 
 #include <QString>
 
+// What became of one record handed to a sink.
+enum class Uebergabe {
+    Erfolgt,
+    Gescheitert, // certainly not handed over
+    Ungewiss, // the script was killed or stopped while it ran: it may have booked
+};
+
 // Where the records of a run go: the booking script in the program, a list
 // in tests, standard output in a dry run.
 class Buchungssenke
 {
 public:
     virtual ~Buchungssenke() = default;
-    // Hands over one record. On failure returns false and sets `fehler` to a
-    // description of what went wrong (with the script's error output).
-    virtual bool uebergeben(const Buchung &buchung, QString &fehler) = 0;
+    // Hands over one record. Unless Erfolgt, sets `fehler` to a description
+    // of what went wrong (with the script's error output).
+    virtual Uebergabe uebergeben(const Buchung &buchung, QString &fehler) = 0;
 };
 
 struct Laufergebnis
@@ -21,13 +28,14 @@ struct Laufergebnis
     enum class Art {
         Bestanden, // every row handled
         Spaltentest, // a column number too large; nothing handed over
-        Senkenfehler // a record could not be handed over; the run stopped there
+        Senkenfehler, // a record could not be handed over; the run stopped there
+        Ungewiss // a record may or may not have been handed over; the run stopped there
     };
     Art art = Art::Bestanden;
     QString meldung; // the German message to show, empty when passed
     qint64 uebergeben = 0; // records handed over
     Auswertungszaehler zaehler; // lines seen so far, by outcome
-    qint64 zeile = 0; // with Senkenfehler: the failing line, counted from 1
+    qint64 zeile = 0; // with Senkenfehler and Ungewiss: the line, counted from 1
 
     bool bestanden() const { return art == Art::Bestanden; }
     // What buchung_erzeugen returns: "Fehler", or empty.

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 
 #ifdef Q_OS_UNIX
@@ -42,6 +43,19 @@ void abbrechen(QProcess &prozess)
     prozess.waitForFinished(5000);
 }
 
+// The system's own refusal would read "execvp: Argument list too long".
+QString zuLangesArgument(const QStringList &argumente)
+{
+    for (const QString &argument : argumente) {
+        if (!passtInArgument(argument))
+            return QStringLiteral(
+                "Ein Wert ist mit %1 Bytes zu lang für ein Programmargument (höchstens %2).")
+                .arg(QLocale(QLocale::German).toString(argumentBytes(argument)),
+                    QLocale(QLocale::German).toString(argumentHoechstBytes));
+    }
+    return {};
+}
+
 QString startfehlerGrund(const QFileInfo &skript, const QProcess &prozess)
 {
 #ifndef Q_OS_MACOS
@@ -56,6 +70,8 @@ QString startfehlerGrund(const QFileInfo &skript, const QProcess &prozess)
 }
 
 } // namespace
+
+qsizetype argumentBytes(QStringView text) { return text.toUtf8().size(); }
 
 Prozessausfuehrer::Prozessausfuehrer(int zeitlimitMs)
     : m_zeitlimitMs(zeitlimitMs)
@@ -77,6 +93,11 @@ Skriptergebnis Prozessausfuehrer::ausfuehren(const QString &datei, const QString
         ergebnis.status = Skriptergebnis::Status::StartFehlgeschlagen;
         ergebnis.fehlerausgabe
             = QStringLiteral("Ein Wert enthält ein Nullzeichen und kann nicht übergeben werden.");
+        return ergebnis;
+    }
+    ergebnis.fehlerausgabe = zuLangesArgument(argumente);
+    if (!ergebnis.fehlerausgabe.isEmpty()) {
+        ergebnis.status = Skriptergebnis::Status::StartFehlgeschlagen;
         return ergebnis;
     }
 

@@ -25,10 +25,29 @@ struct Skriptergebnis
     QString datei; // the script file that was run
 
     bool ok() const { return status == Status::Ok; }
+    // Killed or stopped while it ran: it may have done its work all the same.
+    bool vielleichtGelaufen() const
+    {
+        return status == Status::Abgestuerzt || status == Status::Zeitueberschreitung;
+    }
     // A German sentence that says what went wrong, with the script's error
     // output; empty when ok().
     QString meldung() const;
 };
+
+// The longest text one argument can carry, in bytes of UTF-8 (the encoding a
+// script receives its arguments in): Linux refuses a single argument of
+// 128 KiB with its closing null byte. Other systems take more; the strictest
+// limit holds everywhere, so a statement is judged alike on each.
+inline constexpr qsizetype argumentHoechstBytes = 128 * 1024 - 1;
+// The length of `text` in UTF-8, as an argument carries it.
+qsizetype argumentBytes(QStringView text);
+inline bool passtInArgument(QStringView text)
+{
+    // Every character takes at least one byte and at most three.
+    return text.size() * 3 <= argumentHoechstBytes
+        || (text.size() <= argumentHoechstBytes && argumentBytes(text) <= argumentHoechstBytes);
+}
 
 // Runs one script file with a list of texts. Always an argument vector,
 // never a shell command line.

@@ -1,5 +1,7 @@
+#include "FakeSkriptausfuehrer.h"
 #include "Testlauf.h"
 
+#include "booking/Skriptsenke.h"
 #include "booking/Zeilenfelder.h"
 
 #include <QTest>
@@ -24,6 +26,10 @@ private Q_SLOTS:
     void datumsbereich();
     void senkenfehlerBeendetLauf_data();
     void senkenfehlerBeendetLauf();
+    void abgebrochenesSkript_data();
+    void abgebrochenesSkript();
+    void zuLangFuerDasSkript_data();
+    void zuLangFuerDasSkript();
     void zeilenfelder();
     void mehrFelderAlsSpalten();
 };
@@ -354,6 +360,96 @@ void TstBuchungslauf::senkenfehlerBeendetLauf()
     QCOMPARE(ergebnis.uebergeben, scheitertBei);
     QCOMPARE(ergebnis.meldung, meldung);
     QCOMPARE(lauf.senke.aufrufe, scheitertBei + 1);
+}
+
+void TstBuchungslauf::abgebrochenesSkript_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("ungewiss");
+    using S = Skriptergebnis::Status;
+    QTest::newRow("Fehlerstatus") << int(S::Fehlerstatus) << false;
+    QTest::newRow("fehlt") << int(S::Fehlt) << false;
+    QTest::newRow("nicht gestartet") << int(S::StartFehlgeschlagen) << false;
+    QTest::newRow("abgestürzt") << int(S::Abgestuerzt) << true;
+    QTest::newRow("Zeit überschritten") << int(S::Zeitueberschreitung) << true;
+}
+
+void TstBuchungslauf::abgebrochenesSkript()
+{
+    QFETCH(int, status);
+    QFETCH(bool, ungewiss);
+    FakeSkriptausfuehrer skripte;
+    skripte.scheitertBeiBuchung = 3;
+    skripte.scheiternMit = Skriptergebnis::Status(status);
+    Testlauf lauf({ "01.03.2023;1,00", "02.03.2023;1,00", "03.03.2023;1,00", "04.03.2023;1,00" },
+        { "ed_datum=1", "ed_betrag=2" });
+    Skriptsenke senke;
+
+    const Laufergebnis ergebnis = buchungslauf(lauf.eingabe, senke);
+    QCOMPARE(ergebnis.art, ungewiss ? Laufergebnis::Art::Ungewiss : Laufergebnis::Art::Senkenfehler);
+    QCOMPARE(ergebnis.rueckgabe(), QStringLiteral("Fehler"));
+    QCOMPARE(ergebnis.zeile, qint64(3));
+    QCOMPARE(ergebnis.uebergeben, qint64(2));
+    QCOMPARE(skripte.buchungen.size(), 3);
+    const QString anfang = ungewiss
+        ? QStringLiteral(
+            "Die Buchung aus Zeile 3 wurde möglicherweise an Finoxa übergeben: Das Buchungsskript "
+            "wurde mitten im Lauf beendet. Bitte in Finoxa nachsehen, ob sie angekommen ist. Bis "
+            "dahin wurden 2 Buchungen übergeben.\n\nDas Skript „")
+        : QStringLiteral(
+            "Die Buchung aus Zeile 3 konnte nicht an Finoxa übergeben werden. Bis dahin wurden 2 "
+            "Buchungen übergeben.\n\nDas Skript „");
+    QVERIFY2(ergebnis.meldung.startsWith(anfang), qPrintable(ergebnis.meldung));
+}
+
+void TstBuchungslauf::zuLangFuerDasSkript_data()
+{
+    // Counted in UTF-8, as the script receives its texts: an argument of
+    // 131,072 bytes with its closing null byte is the most Linux takes.
+    QTest::addColumn<QString>("klient");
+    QTest::addColumn<bool>("zuLang");
+    QTest::newRow("131.071 Bytes") << QString(131'071, u'k') << false;
+    QTest::newRow("131.072 Bytes") << QString(131'072, u'k') << true;
+    QTest::newRow("65.535 Umlaute und ein a") << QString(QString(65'535, u'ä') + u'a') << false;
+    QTest::newRow("65.536 Umlaute") << QString(65'536, u'ä') << true;
+    QTest::newRow("32.768 Emojis") << QStringLiteral("😀").repeated(32'768) << true;
+}
+
+void TstBuchungslauf::zuLangFuerDasSkript()
+{
+    QFETCH(QString, klient);
+    QFETCH(bool, zuLang);
+    // The long text sits in the second line; the third lies outside the date
+    // range, so no note is wanted for it.
+    Testlauf lauf({ "01.03.2023;1,00;kurz", "02.03.2023;1,00;" + klient, "01.03.2030;1,00;" + klient },
+        { "ed_datum=1", "ed_betrag=2", "ed_klient=3", "ed_datumbis=31.12.2023" });
+
+    QStringList hinweise;
+    QVERIFY(auswerten(lauf.eingabe, [&](const Zeilenauswertung &z) {
+        hinweise << z.hinweis;
+        return true;
+    }).isEmpty());
+    const QString hinweis = zuLang ? QStringLiteral("Text zu lang für das Buchungsskript") : QString();
+    QCOMPARE(hinweise, QStringList({ QString(), hinweis, QString() }));
+
+    FakeSkriptausfuehrer skripte;
+    Skriptsenke senke;
+    const Laufergebnis ergebnis = buchungslauf(lauf.eingabe, senke);
+    if (!zuLang) {
+        QVERIFY2(ergebnis.bestanden(), qPrintable(ergebnis.meldung));
+        QCOMPARE(skripte.buchungen.size(), 2);
+        QCOMPARE(skripte.buchungen[1][Klient], klient);
+        return;
+    }
+    // Refused before the script runs, in German, naming the line and the field.
+    QCOMPARE(ergebnis.art, Laufergebnis::Art::Senkenfehler);
+    QCOMPARE(skripte.buchungen.size(), 1);
+    QVERIFY2(ergebnis.meldung.startsWith(QStringLiteral("Die Buchung aus Zeile 2 konnte nicht")),
+        qPrintable(ergebnis.meldung));
+    QVERIFY2(ergebnis.meldung.endsWith(QStringLiteral(
+                 "Der Text im Feld „Klient“ ist mit 131.072 Bytes zu lang für das Buchungsskript (höchstens "
+                 "131.071 Bytes).")),
+        qPrintable(ergebnis.meldung.right(200)));
 }
 
 void TstBuchungslauf::zeilenfelder()

@@ -80,6 +80,8 @@ private Q_SLOTS:
     void argumenteUnveraendert();
     void keineShell();
     void nullzeichenWirdNichtAbgeschnitten();
+    void langeArgumente_data();
+    void langeArgumente();
     void ausgabe_data();
     void ausgabe();
     void fehler_data();
@@ -191,6 +193,36 @@ void TstSkriptbruecke::nullzeichenWirdNichtAbgeschnitten()
 
     QCOMPARE(ergebnis.status, Skriptergebnis::Status::StartFehlgeschlagen);
     QVERIFY2(ergebnis.meldung().contains(QStringLiteral("Nullzeichen")), qPrintable(ergebnis.meldung()));
+    QVERIFY(!QFile::exists(m_ordner->filePath(QStringLiteral("aufruf"))));
+}
+
+void TstSkriptbruecke::langeArgumente_data()
+{
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<bool>("passt");
+    QTest::newRow("131.071 Bytes") << QString(131'071, u'x') << true;
+    QTest::newRow("131.072 Bytes") << QString(131'072, u'x') << false;
+    QTest::newRow("65.536 Umlaute") << QString(65'536, u'ö') << false;
+}
+
+void TstSkriptbruecke::langeArgumente()
+{
+    QFETCH(QString, wert);
+    QFETCH(bool, passt);
+    const QString datei = skript(QStringLiteral("aufzeichner.scpt"), aufzeichner);
+
+    const Skriptergebnis ergebnis = Prozessausfuehrer().ausfuehren(datei, { QStringLiteral("vorn"), wert });
+
+    if (passt) {
+        QVERIFY2(ergebnis.ok(), qPrintable(ergebnis.meldung()));
+        QCOMPARE(aufgezeichneteArgumente(), QStringList({ QStringLiteral("vorn"), wert }));
+        return;
+    }
+    // Refused in German before the system's own "Argument list too long".
+    QCOMPARE(ergebnis.status, Skriptergebnis::Status::StartFehlgeschlagen);
+    QCOMPARE(ergebnis.fehlerausgabe,
+        QStringLiteral(
+            "Ein Wert ist mit 131.072 Bytes zu lang für ein Programmargument (höchstens 131.071)."));
     QVERIFY(!QFile::exists(m_ordner->filePath(QStringLiteral("aufruf"))));
 }
 

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void unbekanntesKontoImEchtenLauf();
     void ohneKontenmappe();
     void unlesbareEigeneEinstellungen();
+    void probelaufInVolleAusgabe_data();
+    void probelaufInVolleAusgabe();
 
 private:
     struct Lauf
@@ -30,8 +32,11 @@ private:
         QString ausgabe;
         QString fehler;
     };
-    Lauf starte(const QString &programm, const QStringList &argumente);
-    Lauf batch(const QStringList &argumente) { return starte(m_batch, argumente); }
+    Lauf starte(const QString &programm, const QStringList &argumente, const QString &ausgabedatei = {});
+    Lauf batch(const QStringList &argumente, const QString &ausgabedatei = {})
+    {
+        return starte(m_batch, argumente, ausgabedatei);
+    }
     Lauf kontenmappe(const QStringList &argumente) { return starte(m_kontenmappe, argumente); }
     static QString fixture(const QString &name) { return QStringLiteral(CSVIMPORT_FIXTURES "/batch/") + name; }
 
@@ -54,10 +59,13 @@ void TstBatch::init()
     QCOMPARE(angelegt.status, 0);
 }
 
-TstBatch::Lauf TstBatch::starte(const QString &programm, const QStringList &argumente)
+TstBatch::Lauf TstBatch::starte(
+    const QString &programm, const QStringList &argumente, const QString &ausgabedatei)
 {
     QProcess prozess;
     prozess.setProcessEnvironment(m_umgebung);
+    if (!ausgabedatei.isEmpty())
+        prozess.setStandardOutputFile(ausgabedatei);
     prozess.start(programm, argumente);
     prozess.closeWriteChannel();
     Lauf lauf;
@@ -191,6 +199,40 @@ void TstBatch::unlesbareEigeneEinstellungen()
     QCOMPARE(lauf.status, 1);
     QVERIFY2(lauf.fehler.contains(QStringLiteral("kann nicht gelesen werden")), qPrintable(lauf.fehler));
     QCOMPARE(kontenmappe({QStringLiteral("buchungen")}).ausgabe, QString());
+}
+
+void TstBatch::probelaufInVolleAusgabe_data()
+{
+    QTest::addColumn<int>("wiederholungen");
+    // Few lines fail only on the last flush, many already during the run.
+    QTest::newRow("3 Buchungen") << 1;
+    QTest::newRow("300 Buchungen") << 100;
+}
+
+void TstBatch::probelaufInVolleAusgabe()
+{
+    QFETCH(int, wiederholungen);
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("Ohne /dev/full gibt es keine volle Ausgabe.");
+    QFile vorlage(fixture(QStringLiteral("girokonto.csv")));
+    QVERIFY(vorlage.open(QIODevice::ReadOnly));
+    const QList<QByteArray> zeilen = vorlage.readAll().split('\n');
+    QFile auszug(m_ordner.filePath(QStringLiteral("auszug.csv")));
+    QVERIFY(auszug.open(QIODevice::WriteOnly));
+    auszug.write(zeilen[0] + '\n');
+    for (int i = 0; i < wiederholungen; ++i)
+        auszug.write(zeilen.mid(1, 3).join('\n') + '\n');
+    auszug.close();
+
+    const Lauf lauf = batch({ QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
+                                QStringLiteral("--from"), QStringLiteral("01.01.2024"),
+                                QStringLiteral("--dry-run"), auszug.fileName() },
+        QStringLiteral("/dev/full"));
+    QCOMPARE(lauf.fehler,
+        QStringLiteral(
+            "Die Ausgabe konnte nicht geschrieben werden und ist unvollständig. Der Datenträger ist "
+            "voll.\n"));
+    QCOMPARE(lauf.status, 1);
 }
 
 QTEST_GUILESS_MAIN(TstBatch)

@@ -15,7 +15,7 @@ Skriptergebnis FakeSkriptausfuehrer::ausfuehren(const QString &datei, const QStr
     } else if (datei.endsWith(u"/buchungViaDA3.scpt")) {
         buchungen.append(argumente);
         if (buchungen.size() == scheitertBeiBuchung) {
-            ergebnis.status = Skriptergebnis::Status::Fehlerstatus;
+            ergebnis.status = scheiternMit;
             ergebnis.exitCode = 1;
             ergebnis.fehlerausgabe = fehlerausgabe;
         }

@@ -20,8 +20,9 @@ public:
     QString kontennamen;
     Skriptergebnis::Status kontennamenStatus = Skriptergebnis::Status::Ok;
     // With a value above 0 the booking script fails on that call (from 1),
-    // exiting with status 1 and this error output.
+    // ending with `scheiternMit` (exit status 1) and this error output.
     int scheitertBeiBuchung = 0;
+    Skriptergebnis::Status scheiternMit = Skriptergebnis::Status::Fehlerstatus;
     QString fehlerausgabe = QStringLiteral("Kontenmappe ist gesperrt");
 
     // The argument lists of every booking-script run, in order.
