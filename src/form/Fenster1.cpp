@@ -6,6 +6,7 @@
 #include "form/Statementtabelle.h"
 #include "presets/Voreinstellungen.h"
 #include "statement/AuszugsModell.h"
+#include "text/Text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -183,7 +184,10 @@ Importformular Fenster1::formular() const
     Importformular formular;
     for (int i = 0; i < anzahlTextfelder; ++i) {
         const auto feld = static_cast<Textfeld>(i);
-        formular.text(feld) = textfeld(feld)->text();
+        QString text = textfeld(feld)->text();
+        // A field that still shows the start of a long value stands for all of it.
+        const QString &lang = m_langeWerte[i];
+        formular.text(feld) = !lang.isNull() && text == Text::anzeigeText(lang) ? lang : std::move(text);
     }
     formular.encoding = pop_Encoding()->currentIndex();
     formular.chk_vz = chk_vz()->isChecked();
@@ -195,7 +199,9 @@ void Fenster1::setzeFormular(const Importformular &formular)
 {
     for (int i = 0; i < anzahlTextfelder; ++i) {
         const auto feld = static_cast<Textfeld>(i);
-        textfeld(feld)->setText(formular.text(feld));
+        const QString &wert = formular.text(feld);
+        m_langeWerte[i] = wert.size() > Text::anzeigeZeichen ? wert : QString();
+        textfeld(feld)->setText(Text::anzeigeText(wert));
     }
     // An index that names no item (only a hand-edited file holds one) selects the first.
     const bool gueltig = formular.encoding >= -1 && formular.encoding < pop_Encoding()->count();

@@ -169,4 +169,7 @@ private:
     // the table.
     Kontoauszug m_tabelleninhalt;
     std::array<QWidget *, anzahlSteuerelemente> m_steuer {};
+    // The whole value of each text field that shows only its start; null for
+    // the others. Laying out a value of millions of characters freezes a field.
+    std::array<QString, anzahlTextfelder> m_langeWerte;
 };

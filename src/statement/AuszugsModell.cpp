@@ -2,12 +2,20 @@
 
 #include "text/Text.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
 // Qt's views count in int; a larger statement shows its first INT_MAX rows or columns.
 int alsInt(qint64 anzahl) { return int(qBound(qint64(0), anzahl, qint64(std::numeric_limits<int>::max()))); }
+
+// A line up to this length is searched from its start; a longer one gets
+// marks at least this close together, and one every markenAbstand fields.
+constexpr qsizetype langeZeile = 4096;
+constexpr qsizetype markenAbstand = 64;
+// More rows than a screen shows; past it the marks are made anew.
+constexpr qsizetype markenZeilen = 512;
 
 } // namespace
 
@@ -21,6 +29,7 @@ void AuszugsModell::setzeAuszug(const Kontoauszug *auszug)
     beginResetModel();
     m_auszug = auszug;
     m_ueberschriften.clear();
+    m_marken.clear();
     endResetModel();
 }
 
@@ -50,8 +59,49 @@ QVariant AuszugsModell::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const QString &zeile = m_auszug->zeilen.at(index.row());
-    return Text::feld(zeile, m_auszug->trennzeichen, index.column() + 1).toString();
+    const qsizetype anfang = feldAnfang(index.row(), index.column() + 1);
+    if (anfang < 0)
+        return QString();
+    // Only as much of the field is looked at as tells whether it is longer
+    // than a cell shows, however long it is.
+    const QStringView rest = QStringView(m_auszug->zeilen.at(index.row())).sliced(anfang);
+    const QStringView trenner = m_auszug->trennzeichen;
+    const QStringView sicht = rest.first(std::min(rest.size(), Text::anzeigeZeichen + 1 + trenner.size()));
+    return Text::anzeigeText(Text::feld(sicht, trenner, 1));
+}
+
+qsizetype AuszugsModell::feldAnfang(int zeile, qsizetype feld) const
+{
+    const QString &text = m_auszug->zeilen.at(zeile);
+    const QString &trenner = m_auszug->trennzeichen;
+    if (text.size() <= langeZeile)
+        return Text::feldAnfang(text, trenner, feld);
+    const QList<Marke> &m = marken(zeile);
+    const auto danach = std::upper_bound(
+        m.begin(), m.end(), feld, [](qsizetype f, const Marke &marke) { return f < marke.feld; });
+    const Marke &vorher = *(danach - 1);
+    return Text::feldAnfang(text, trenner, feld, vorher.feld, vorher.anfang);
+}
+
+const QList<AuszugsModell::Marke> &AuszugsModell::marken(int zeile) const
+{
+    const auto gefunden = m_marken.constFind(zeile);
+    if (gefunden != m_marken.constEnd())
+        return *gefunden;
+    if (m_marken.size() >= markenZeilen)
+        m_marken.clear();
+
+    const QString &text = m_auszug->zeilen.at(zeile);
+    const QString &trenner = m_auszug->trennzeichen;
+    QList<Marke> m { { 1, 0 } };
+    qsizetype feld = 1;
+    qsizetype anfang = 0;
+    while ((anfang = Text::feldAnfang(text, trenner, feld + 1, feld, anfang)) >= 0) {
+        ++feld;
+        if (feld % markenAbstand == 0 || anfang - m.last().anfang >= langeZeile)
+            m.append({ feld, anfang });
+    }
+    return *m_marken.insert(zeile, std::move(m));
 }
 
 QVariant AuszugsModell::headerData(int section, Qt::Orientation orientation, int role) const

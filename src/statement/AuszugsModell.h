@@ -4,10 +4,12 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QList>
 
 // The statement table: one row per line of a Kontoauszug, anz_spalten columns.
 // A cell is cut from its line when the view asks for it, so the model holds
-// nothing per cell and a file of a million lines shows at once.
+// nothing per cell and a file of a million lines shows at once. A cell shows
+// at most the start of its field (Text::anzeigeText); the lines stay whole.
 class AuszugsModell : public QAbstractTableModel
 {
     Q_OBJECT
@@ -27,7 +29,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // Where some fields of a long line begin, so that a cell far right is
+    // not searched for from the line's start on every paint.
+    struct Marke
+    {
+        qsizetype feld;
+        qsizetype anfang;
+    };
+    qsizetype feldAnfang(int zeile, qsizetype feld) const;
+    const QList<Marke> &marken(int zeile) const;
+
     const Kontoauszug *m_auszug = nullptr;
+    // Only for the long lines the view asked for lately: the rows on screen.
+    mutable QHash<int, QList<Marke>> m_marken;
     // Only the headings given by name; the numbered ones are made when asked for,
     // since a single long line can make for millions of columns.
     QHash<int, QString> m_ueberschriften;

@@ -99,6 +99,22 @@ QStringView feld(QStringView text, QStringView trenner, qsizetype n)
     return ende < 0 ? text.mid(von) : text.mid(von, ende - von);
 }
 
+qsizetype feldAnfang(QStringView text, QStringView trenner, qsizetype n, qsizetype ab, qsizetype von)
+{
+    if (n < ab)
+        return -1;
+    if (trenner.isEmpty())
+        return n == ab ? von : -1;
+    const Qt::CaseSensitivity cs = suchmodus(trenner);
+    for (qsizetype i = ab; i < n; ++i) {
+        const qsizetype stelle = text.indexOf(trenner, von, cs);
+        if (stelle < 0)
+            return -1;
+        von = stelle + trenner.size();
+    }
+    return von;
+}
+
 void felder(QStringView text, QStringView trenner, QList<QStringView> &ziel)
 {
     ziel.clear();
@@ -173,5 +189,16 @@ QString zweistellig(qint64 zahl)
 }
 
 QChar zeichen(char16_t code) { return QChar(code); }
+
+QString anzeigeText(QStringView text)
+{
+    if (text.size() <= anzeigeZeichen)
+        return text.toString();
+    // Half a surrogate pair would show as a box.
+    const qsizetype laenge = text[anzeigeZeichen - 1].isHighSurrogate() ? anzeigeZeichen - 1 : anzeigeZeichen;
+    QString anzeige = text.first(laenge).toString();
+    anzeige += u'…';
+    return anzeige;
+}
 
 } // namespace Text

@@ -26,6 +26,10 @@ QString ersetzeAlleBytes(QStringView text, QStringView alt, QStringView neu);
 qsizetype feldAnzahl(QStringView text, QStringView trenner);
 // Field n (from 1); a field past the last one, or n < 1, is empty.
 QStringView feld(QStringView text, QStringView trenner, qsizetype n);
+// Where field n (from 1) begins in `text`, searching on from `von`, where
+// field `ab` begins, so that a caller who remembers an earlier field need
+// not search from the start; -1 when the text has fewer fields.
+qsizetype feldAnfang(QStringView text, QStringView trenner, qsizetype n, qsizetype ab = 1, qsizetype von = 0);
 // All fields at once, for callers that need every field of a line.
 void felder(QStringView text, QStringView trenner, QList<QStringView> &ziel);
 
@@ -44,5 +48,11 @@ QString ganzzahlAlsText(qint64 zahl);
 QString zweistellig(qint64 zahl);
 
 QChar zeichen(char16_t code);
+
+// What a table cell or a text field shows of a text: its first
+// anzeigeZeichen characters and "…" when it is longer. Laying out millions of
+// characters would freeze the window, and no one reads that far in a cell.
+inline constexpr qsizetype anzeigeZeichen = 1000;
+QString anzeigeText(QStringView text);
 
 } // namespace Text

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void tabelle();
     void ueberschriften();
     void neuerAuszugSetztZurueck();
+    void langeZellen_data();
+    void langeZellen();
 };
 
 void TstAuszugsModell::ohneAuszug()
@@ -120,6 +122,55 @@ void TstAuszugsModell::neuerAuszugSetztZurueck()
     modell.setzeAuszug(nullptr);
     QCOMPARE(modell.rowCount(), 0);
     QCOMPARE(modell.columnCount(), 0);
+}
+
+void TstAuszugsModell::langeZellen_data()
+{
+    QTest::addColumn<QStringList>("felder");
+    QTest::addColumn<QString>("trennzeichen");
+    const QString zwanzigMB(20'000'000, u'z');
+    QTest::newRow("ein Feld von 20 MB") << QStringList { zwanzigMB } << ";";
+    QTest::newRow("20 MB, dann kurze Felder") << QStringList { "a", zwanzigMB, "b", "c" } << ";";
+    QStringList viele;
+    for (int i = 0; i < 100'000; ++i)
+        viele << QString::number(i) + QString(i % 97 == 0 ? 5000 : i % 7, u'x');
+    QTest::newRow("100.000 Felder verschiedener Länge") << viele << "aB";
+    QTest::newRow("genau 1.000 Zeichen, Trenner aus zwei")
+        << QStringList { QString(1000, u'k'), "y" } << "ab";
+    QTest::newRow("1.001 Zeichen") << QStringList { QString(1001, u'k'), "y" } << ";";
+    QTest::newRow("Emoji an der Schnittstelle")
+        << QStringList { QString(999, u'k') + QStringLiteral("😀") + u'k', "y" } << ";";
+}
+
+void TstAuszugsModell::langeZellen()
+{
+    QFETCH(QStringList, felder);
+    QFETCH(QString, trennzeichen);
+    Kontoauszug auszug;
+    // The long line sits between short ones, and is asked for twice.
+    auszug.zeilen = { QStringLiteral("kurz"), felder.join(trennzeichen), QStringLiteral("x") };
+    auszug.anz_zeilen = 3;
+    auszug.anz_spalten = felder.size();
+    auszug.trennzeichen = trennzeichen;
+    AuszugsModell modell;
+    modell.setzeAuszug(&auszug);
+
+    for (int durchgang = 0; durchgang < 2; ++durchgang) {
+        for (int spalte = 0; spalte < felder.size(); spalte += spalte < 300 ? 1 : 997) {
+            const QString zelle = modell.data(modell.index(1, spalte)).toString();
+            const QString &feld = felder[spalte];
+            if (feld.size() <= 1000) {
+                QCOMPARE(zelle, feld);
+                continue;
+            }
+            QVERIFY2(zelle.size() <= 1001 && zelle.endsWith(u'…'), qPrintable(QString::number(spalte)));
+            QVERIFY(feld.startsWith(QStringView(zelle).chopped(1)));
+            QVERIFY(!zelle[zelle.size() - 2].isHighSurrogate());
+        }
+    }
+    QCOMPARE(modell.data(modell.index(0, 0)).toString(), QStringLiteral("kurz"));
+    QCOMPARE(
+        modell.data(modell.index(2, felder.size() - 1)).toString(), QString(felder.size() == 1 ? "x" : ""));
 }
 
 QTEST_APPLESS_MAIN(TstAuszugsModell)

@@ -4,6 +4,7 @@
 #include "form/About.h"
 #include "form/Fenster1.h"
 #include "form/Menue.h"
+#include "text/Text.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void unlesbareEinstellungenBeimEnde_data();
     void unlesbareEinstellungenBeimEnde();
     void vollePlatteBehaeltEinstellungen();
+    void langerWertBleibtGanz();
     void schliessfeldSchreibtNichts();
     void beendenBeiAboutVorn();
     void menueAktivierung();
@@ -364,6 +366,28 @@ void TstFensterStartEnde::vollePlatteBehaeltEinstellungen()
     QCOMPARE(
         QDir(ordner).entryList(QDir::Files | QDir::Hidden), QStringList({ "csv-import.plist", "fueller" }));
 #endif
+}
+
+void TstFensterStartEnde::langerWertBleibtGanz()
+{
+    // The field shows the start of a value of 5 million characters; the form,
+    // and so the run and the settings file, keep all of it.
+    const QString lang = QStringLiteral("Buchungstag") + QString(5'000'000, u's');
+    einstellungen->schreibe("Startpos:" + lang.toUtf8() + "\nKomm1:" + lang.toUtf8() + "\n");
+    Fenster1 &f = oeffne(QStringLiteral("Giro"));
+    QCOMPARE(f.ed_startpos()->text(), Text::anzeigeText(lang));
+    QCOMPARE(f.ed_startpos()->text().size(), 1001);
+    QCOMPARE(f.formular().text(Textfeld::ed_startpos), lang);
+
+    // What the user types replaces it.
+    f.ed_komm1()->selectAll();
+    QTest::keyClicks(f.ed_komm1(), QStringLiteral("4"));
+    QCOMPARE(f.formular().text(Textfeld::ed_komm1), QStringLiteral("4"));
+
+    f.Programmende();
+    const QByteArray inhalt = einstellungen->inhalt();
+    QVERIFY(inhalt.contains(QByteArray("\nStartpos:" + lang.toUtf8() + "\n")));
+    QVERIFY(inhalt.contains("\nKomm1:4\n"));
 }
 
 void TstFensterStartEnde::schliessfeldSchreibtNichts()
