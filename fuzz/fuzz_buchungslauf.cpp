@@ -167,6 +167,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         pruefe(ergebnis.zeile >= 1 && ergebnis.zeile <= auszug.anz_zeilen);
         pruefe(!ergebnis.meldung.isEmpty());
         break;
+    case Laufergebnis::Art::Ungewiss:
+        // This sink never leaves a booking uncertain.
+        pruefe(false);
+        break;
     }
     return 0;
 }
