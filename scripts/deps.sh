@@ -1,19 +1,37 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, from Debian's packages.
-# Does nothing when everything is there already.
+# Installs from Debian's packages what building and running the program needs;
+# with --tests also what only the tests need. Does nothing when everything is
+# there already.
 set -euo pipefail
 
 pakete=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev
-    libsqlite3-dev sqlite3
+    libsqlite3-dev
+)
+# The fuzz targets and sanitizer runs (Clang), the benchmarks, the package's
+# validators, and sqlite3 to look into an account book by hand.
+testpakete=(
     clang libclang-rt-14-dev
     libbenchmark-dev
+    appstream desktop-file-utils
+    sqlite3
 )
 
+case "${1:-}" in
+    --tests) pakete+=("${testpakete[@]}") ;;
+    "") ;;
+    *)
+        echo "Aufruf: scripts/deps.sh [--tests]" >&2
+        exit 2
+        ;;
+esac
+
+# One query for all of them, so that a second start stays quick.
+installiert=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${pakete[@]}" 2>/dev/null || true)
 fehlend=()
 for p in "${pakete[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fehlend+=("$p")
+    grep -qx "$p installed" <<<"$installiert" || fehlend+=("$p")
 done
 [ ${#fehlend[@]} -eq 0 ] && exit 0
 

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal
-# build, then a short fixed run of every fuzz target, then all tests again
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, then the Debian package built and checked as installed, then a short
+# fixed run of every fuzz target, then all tests again with AddressSanitizer
+# and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh
+scripts/deps.sh --tests
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Explicit, since scripts/start.sh may have configured the same folder
+# without tests.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCSVIMPORT_TESTS=ON -DCSVIMPORT_BENCH=ON
 cmake --build build -j2
 ctest --test-dir build --output-on-failure -j2
+
+scripts/paket.sh build
 
 scripts/fuzz.sh
 

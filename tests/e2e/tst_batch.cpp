@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// Runs the real csv-import-batch from the bundle, with the real scripts and
-// kontenmappe on a temporary account book.
+// Runs the real csv-import-batch from the built bundle, with the real scripts
+// and kontenmappe on a temporary account book.
 class TstBatch : public QObject
 {
     Q_OBJECT
@@ -14,6 +14,7 @@ class TstBatch : public QObject
 private Q_SLOTS:
     void init();
 
+    void probelaufGibtDieBuchungenAus_data();
     void probelaufGibtDieBuchungenAus();
     void voreinstellungNachName();
     void rueckgabewerte_data();
@@ -41,7 +42,7 @@ private:
     static QString fixture(const QString &name) { return QStringLiteral(CSVIMPORT_FIXTURES "/batch/") + name; }
 
     QTemporaryDir m_ordner;
-    QString m_batch = QCoreApplication::applicationDirPath() + QStringLiteral("/csv-import-batch");
+    QString m_batch = QStringLiteral(CSVIMPORT_BUNDLE_MACOS "/csv-import-batch");
     QString m_kontenmappe = QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/kontenmappe");
     QProcessEnvironment m_umgebung;
 };
@@ -80,11 +81,28 @@ TstBatch::Lauf TstBatch::starte(
     return lauf;
 }
 
+void TstBatch::probelaufGibtDieBuchungenAus_data()
+{
+    QTest::addColumn<bool>("ueberVerknuepfung");
+    QTest::newRow("im Bundle") << false;
+    // As installed: bin/csv-import-batch links into the bundle, and the
+    // account-names script is still found beside the real executable.
+    QTest::newRow("ueber eine Verknuepfung") << true;
+}
+
 void TstBatch::probelaufGibtDieBuchungenAus()
 {
-    const Lauf lauf = batch({QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
-        QStringLiteral("--from"), QStringLiteral("01.01.2024"), QStringLiteral("--to=31.01.2024"),
-        QStringLiteral("--dry-run"), fixture(QStringLiteral("girokonto.csv"))});
+    QFETCH(bool, ueberVerknuepfung);
+    QString programm = m_batch;
+    if (ueberVerknuepfung) {
+        QVERIFY(QDir().mkpath(m_ordner.filePath(QStringLiteral("bin"))));
+        programm = m_ordner.filePath(QStringLiteral("bin/csv-import-batch"));
+        QVERIFY(QFile::link(m_batch, programm));
+    }
+    const Lauf lauf = starte(programm,
+        { QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
+            QStringLiteral("--from"), QStringLiteral("01.01.2024"), QStringLiteral("--to=31.01.2024"),
+            QStringLiteral("--dry-run"), fixture(QStringLiteral("girokonto.csv")) });
     QCOMPARE(lauf.fehler, QStringLiteral("3 Buchungen würden übergeben.\n"));
     QFile erwartet(fixture(QStringLiteral("girokonto-januar.erwartet")));
     QVERIFY(erwartet.open(QIODevice::ReadOnly));

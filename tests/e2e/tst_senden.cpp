@@ -1,15 +1,32 @@
 #include "FakePlattform.h"
 #include "TemporaereEinstellungen.h"
+#include "bridge/Skriptbruecke.h"
 #include "form/Fenster1.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
+
+// The window looks for the scripts beside its own executable, which for a
+// test is not in the bundle: this starts the same script of the built bundle.
+class Bundleskripte : public Skriptausfuehrer
+{
+public:
+    Skriptergebnis ausfuehren(const QString &datei, const QStringList &argumente) override
+    {
+        return m_echt.ausfuehren(
+            QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/") + QFileInfo(datei).fileName(), argumente);
+    }
+
+private:
+    Prozessausfuehrer m_echt;
+};
 
 // The real window sending a statement through the real booking script into
 // a temporary account book, read back from SQLite field for field.
@@ -31,6 +48,7 @@ private:
     QString m_mappe;
     TemporaereEinstellungen *m_einstellungen = nullptr;
     FakePlattform m_plattform;
+    Bundleskripte m_skripte;
 };
 
 void TstSenden::init()
@@ -43,6 +61,7 @@ void TstSenden::init()
         {QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto")});
     QCOMPARE(status, 0);
     m_plattform = FakePlattform();
+    setzeSkriptausfuehrer(&m_skripte);
 }
 
 void TstSenden::cleanup()
@@ -50,6 +69,7 @@ void TstSenden::cleanup()
     delete m_einstellungen;
     m_einstellungen = nullptr;
     qunsetenv("FINOXA_KONTENMAPPE");
+    setzeSkriptausfuehrer(nullptr);
 }
 
 void TstSenden::oeffneUndLade(Fenster1 &fenster)
