@@ -74,6 +74,18 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
     Zeilenfelder felder(auszug.anz_spalten);
     const Datumsbereich bereich = datumsbereich(formular, eingabe.jetzt);
     const qint64 start = startzeile(auszug.zeilen, anzahl, formular.text(Textfeld::ed_startpos));
+    // One pass before the run, touching every line once: how "/" dates are
+    // read, and the field count a line is compared with.
+    Feldanzahlen feldanzahlen;
+    Schraegstrichsuche schraegstriche;
+    for (qint64 i = 0; i < anzahl; ++i) {
+        const QString &zeile = auszug.zeilen.at(i);
+        feldanzahlen.zaehle(feldanzahl(zeile, auszug.trennzeichen, auszug.anz_spalten));
+        if (i >= start && z.datum >= 1)
+            schraegstriche.pruefe(feldAn(zeile, auszug.trennzeichen, z.datum));
+    }
+    const bool tagZuerst = schraegstriche.folge() == Schraegstrichfolge::TagZuerst;
+    Zeilenpruefung pruefung(feldanzahlen.haeufigste());
 
     Buchung buchung;
     for (qint64 i = 0; i < start; ++i) {
@@ -89,8 +101,9 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
 
         if (felder.vorhanden(z.kategorie))
             kategorieschritt(felder.feld(z.kategorie), buchung.kategorie);
+        bool datumGelesen = false;
         if (felder.vorhanden(z.datum))
-            datumsschritt(felder.feld(z.datum), arbeitsdatum, buchung.datum);
+            datumGelesen = datumsschritt(felder.feld(z.datum), arbeitsdatum, buchung.datum, tagZuerst);
         if (felder.vorhanden(z.valuta))
             valutaschritt(felder.feld(z.valuta), arbeitsdatum, buchung.valuta);
         klientschritt(z, felder, buchung.klient);
@@ -111,8 +124,20 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         // With only debits imported, a credit leaves both accounts empty.
         else if (formular.chk_neg && buchung.von_konto.isEmpty() && buchung.an_konto.isEmpty())
             auslassung = Auslassung::KeinSollUmsatz;
-        if (!besuch({ i + 1, auslassung, buchung }))
+        const Zeilenhinweis hinweis = pruefung.pruefe(datumGelesen, buchung.datum, felder.feld(z.betrag),
+            z.sollEingetragen ? felder.feld(z.soll) : QStringView(), felder.anzahl());
+        if (!besuch({ i + 1, auslassung, buchung, hinweis.text, hinweis.arten }))
             return {};
     }
     return {};
+}
+
+Schraegstrichfolge schraegstrichfolge(const Laufeingabe &eingabe)
+{
+    if (!eingabe.auszug)
+        return Schraegstrichfolge::Keine;
+    const Kontoauszug &auszug = *eingabe.auszug;
+    const qint64 anzahl = std::min<qint64>(auszug.anz_zeilen, auszug.zeilen.size());
+    const qint64 start = startzeile(auszug.zeilen, anzahl, eingabe.formular.text(Textfeld::ed_startpos));
+    return erkenneSchraegstrichfolge(auszug, Spaltenzuordnung::lesen(eingabe.formular).datum, start, anzahl);
 }
