@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 void QtPlattform::meldung(QWidget *eltern, const QString &text)
@@ -17,6 +18,22 @@ void QtPlattform::meldung(QWidget *eltern, const QString &text)
 QString QtPlattform::dateiWaehlen(QWidget *eltern)
 {
     return QFileDialog::getOpenFileName(eltern, QString(), QString(), FileTypes);
+}
+
+int QtPlattform::frage(QWidget *eltern, const QString &text, const QStringList &knoepfe)
+{
+    QMessageBox box(
+        QMessageBox::NoIcon, QStringLiteral("Finoxa CSV-Import"), text, QMessageBox::NoButton, eltern);
+    QList<QPushButton *> knopf;
+    for (qsizetype i = 0; i < knoepfe.size(); ++i)
+        knopf << box.addButton(knoepfe[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    if (knopf.isEmpty())
+        return -1;
+    box.setDefaultButton(knopf.first());
+    box.setEscapeButton(knopf.last());
+    box.exec();
+    const qsizetype gewaehlt = knopf.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return int(gewaehlt < 0 ? knopf.size() - 1 : gewaehlt);
 }
 
 void QtPlattform::modalZeigen(QWidget *fenster)

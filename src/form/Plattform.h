@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,6 +20,9 @@ public:
     virtual void meldung(QWidget *eltern, const QString &text) = 0;
     // The modal open-file dialog for one file of any type; empty when cancelled.
     virtual QString dateiWaehlen(QWidget *eltern) = 0;
+    // A modal question with these buttons, the first the default one, the
+    // last also what closing the box answers; returns the chosen one's index.
+    virtual int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe) = 0;
     // Shows a window modally; returns when it has been closed.
     virtual void modalZeigen(QWidget *fenster) = 0;
     // Asks the application to quit.
@@ -31,6 +35,7 @@ class QtPlattform : public Plattform
 public:
     void meldung(QWidget *eltern, const QString &text) override;
     QString dateiWaehlen(QWidget *eltern) override;
+    int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
 };

@@ -13,6 +13,14 @@ QString FakePlattform::dateiWaehlen(QWidget *)
     return dateiAntworten.isEmpty() ? QString() : dateiAntworten.takeFirst();
 }
 
+int FakePlattform::frage(QWidget *, const QString &text, const QStringList &knoepfe)
+{
+    fragen.append(text);
+    protokoll.append(QStringLiteral("frage: ") + text);
+    const qsizetype gewaehlt = frageAntworten.isEmpty() ? -1 : knoepfe.indexOf(frageAntworten.takeFirst());
+    return int(gewaehlt < 0 ? knoepfe.size() - 1 : gewaehlt);
+}
+
 void FakePlattform::modalZeigen(QWidget *fenster)
 {
     ++modal;

@@ -14,19 +14,26 @@ class FakePlattform : public Plattform
 public:
     void meldung(QWidget *eltern, const QString &text) override;
     QString dateiWaehlen(QWidget *eltern) override;
+    int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
 
     // The answers of the open dialog in turn; an empty entry, or none left, is a cancel.
     QStringList dateiAntworten;
 
+    // The buttons chosen for questions in turn, by their text; none left, or
+    // a text the question does not offer, answers the last button, as
+    // closing the box does.
+    QStringList frageAntworten;
+
     // Runs when a window is shown modally, in place of the modal loop.
     std::function<void(QWidget *)> beimModalZeigen;
 
     QStringList meldungen;
+    QStringList fragen;
     int dialoge = 0;
     int modal = 0;
     int beendet = 0;
-    // Everything in order: "meldung: …", "dialog", "modal", "beenden".
+    // Everything in order: "meldung: …", "frage: …", "dialog", "modal", "beenden".
     QStringList protokoll;
 };
