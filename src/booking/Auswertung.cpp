@@ -81,7 +81,7 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
     for (qint64 i = 0; i < anzahl; ++i) {
         const QString &zeile = auszug.zeilen.at(i);
         feldanzahlen.zaehle(feldanzahl(zeile, auszug.trennzeichen, auszug.anz_spalten));
-        if (i >= start && z.datum >= 1)
+        if (i >= start && z.datum >= 1 && schraegstriche.folge() != Schraegstrichfolge::TagZuerst)
             schraegstriche.pruefe(feldAn(zeile, auszug.trennzeichen, z.datum));
     }
     const bool tagZuerst = schraegstriche.folge() == Schraegstrichfolge::TagZuerst;

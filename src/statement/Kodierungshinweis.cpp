@@ -95,8 +95,9 @@ Lesart lesart(QByteArrayView bytes, Zeichensatz satz)
 }
 
 // The single-byte encoding the high bytes fit: read without a fault in it,
-// with German letters, and more of them than in any other that fits. ISO 8859-1 and
-// Windows-1252 read alike whenever the first fits; it is named then.
+// with German letters, and more of them than in any other that fits.
+// ISO 8859-1 and Windows-1252 read alike whenever the first fits; it is
+// named then.
 std::optional<Zeichensatz> passendesEinzelbyte(const std::array<Lesart, anzahlZeichensaetze> &l)
 {
     std::optional<Zeichensatz> beste;
