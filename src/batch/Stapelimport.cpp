@@ -5,6 +5,7 @@
 #include "bridge/Skriptbruecke.h"
 #include "presets/Voreinstellungen.h"
 #include "settings/Einstellungsdatei.h"
+#include "statement/Kodierungshinweis.h"
 #include "statement/Laden.h"
 #include "text/Text.h"
 
@@ -223,6 +224,14 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
     if (!geladen.ok()) {
         meldung(fehler, geladen.fehler);
         return laufFehler;
+    }
+    // The window asks; unattended, the run goes on as set and says how to read it right.
+    if (const auto passend = kodierungshinweisFuerDatei(argumente.kontoauszug, formular.encoding)) {
+        meldung(fehler,
+            QStringLiteral("Die Datei scheint %1 kodiert zu sein; eingestellt ist %2. Mit --set Encoding=%3 "
+                           "wird sie als %1 gelesen.")
+                .arg(zeichensatzName(*passend), zeichensatzName(Zeichensatz(formular.encoding)))
+                .arg(int(*passend)));
     }
 
     Laufeingabe eingabe;

@@ -82,6 +82,18 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
     Zeilenfelder felder(auszug.anz_spalten);
     const Datumsbereich bereich = datumsbereich(formular, eingabe.jetzt);
     const qint64 start = startzeile(auszug.zeilen, anzahl, formular.text(Textfeld::ed_startpos));
+    // One pass before the run, touching every line once: how "/" dates are
+    // read, and the field count a line is compared with.
+    Feldanzahlen feldanzahlen;
+    Schraegstrichsuche schraegstriche;
+    for (qint64 i = 0; i < anzahl; ++i) {
+        const QString &zeile = auszug.zeilen.at(i);
+        feldanzahlen.zaehle(feldanzahl(zeile, auszug.trennzeichen, auszug.anz_spalten));
+        if (i >= start && z.datum >= 1 && schraegstriche.folge() != Schraegstrichfolge::TagZuerst)
+            schraegstriche.pruefe(feldAn(zeile, auszug.trennzeichen, z.datum));
+    }
+    const bool tagZuerst = schraegstriche.folge() == Schraegstrichfolge::TagZuerst;
+    Zeilenpruefung pruefung(feldanzahlen.haeufigste());
 
     Buchung buchung;
     for (qint64 i = 0; i < start; ++i) {
@@ -97,8 +109,9 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
 
         if (felder.vorhanden(z.kategorie))
             kategorieschritt(felder.feld(z.kategorie), buchung.kategorie);
+        bool datumGelesen = false;
         if (felder.vorhanden(z.datum))
-            datumsschritt(felder.feld(z.datum), arbeitsdatum, buchung.datum);
+            datumGelesen = datumsschritt(felder.feld(z.datum), arbeitsdatum, buchung.datum, tagZuerst);
         if (felder.vorhanden(z.valuta))
             valutaschritt(felder.feld(z.valuta), arbeitsdatum, buchung.valuta);
         klientschritt(z, felder, buchung.klient);
@@ -119,12 +132,25 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         // With only debits imported, a credit leaves both accounts empty.
         else if (formular.chk_neg && buchung.von_konto.isEmpty() && buchung.an_konto.isEmpty())
             auslassung = Auslassung::KeinSollUmsatz;
-        QString hinweis;
+        Zeilenhinweis hinweis = pruefung.pruefe(datumGelesen, buchung.datum, felder.feld(z.betrag),
+            z.sollEingetragen ? felder.feld(z.soll) : QStringView(), felder.anzahl());
         // Known before the run: the script would be refused this booking.
-        if (auslassung == Auslassung::Keine && !zuLangFuerSkript(buchung).isEmpty())
-            hinweisAnhaengen(hinweis, u"Text zu lang für das Buchungsskript");
-        if (!besuch({ i + 1, auslassung, buchung, std::move(hinweis) }))
+        if (auslassung == Auslassung::Keine && !zuLangFuerSkript(buchung).isEmpty()) {
+            hinweisAnhaengen(hinweis.text, u"Text zu lang für das Buchungsskript");
+            hinweis.arten.setze(Hinweisart::TextZuLang);
+        }
+        if (!besuch({ i + 1, auslassung, buchung, std::move(hinweis.text), hinweis.arten }))
             return {};
     }
     return {};
+}
+
+Schraegstrichfolge schraegstrichfolge(const Laufeingabe &eingabe)
+{
+    if (!eingabe.auszug)
+        return Schraegstrichfolge::Keine;
+    const Kontoauszug &auszug = *eingabe.auszug;
+    const qint64 anzahl = std::min<qint64>(auszug.anz_zeilen, auszug.zeilen.size());
+    const qint64 start = startzeile(auszug.zeilen, anzahl, eingabe.formular.text(Textfeld::ed_startpos));
+    return erkenneSchraegstrichfolge(auszug, Spaltenzuordnung::lesen(eingabe.formular).datum, start, anzahl);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "booking/Buchung.h"
+#include "booking/Schraegstrichfolge.h"
+#include "booking/Zeilenhinweis.h"
 #include "importform/Importformular.h"
 #include "statement/Kontoauszug.h"
 #include "text/Datum.h"
@@ -40,8 +42,10 @@ struct Zeilenauswertung
     Auslassung auslassung = Auslassung::Keine;
     const Buchung &buchung;
     // What looks wrong with the line without changing what is handed over
-    // ("kein Betrag; 3 statt 12 Felder"); empty when nothing does.
+    // ("kein Betrag; 3 statt 12 Felder"); empty when nothing does, and for
+    // lines before the start marker, which no step reads.
     QString hinweis = {};
+    Hinweisarten hinweisarten = {}; // the kinds of note in `hinweis`, for counting
 };
 
 // Called for every line in order; returning false ends the evaluation there.
@@ -62,3 +66,6 @@ struct Auswertungszaehler
 // its message is returned and no line is visited; otherwise the result is
 // empty.
 QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch);
+
+// How the evaluation reads the "/" dates of this input, for a summary.
+Schraegstrichfolge schraegstrichfolge(const Laufeingabe &eingabe);

@@ -33,7 +33,7 @@ Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt)
     return bereich;
 }
 
-void datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum)
+bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool tagZuerst)
 {
     // A two-byte text read as single bytes has a NUL between its characters.
     QString ohneNul;
@@ -45,16 +45,19 @@ void datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum)
 
     // Year, month and day are set together, so the result never depends on
     // the date the previous row left.
+    bool gelesen = true;
     if (text.contains(u'-')) {
-        arbeitsdatum.setzeJahrMonatTag(Text::fuehrendeGanzzahl(Text::feld(text, u"-", 1)),
+        gelesen = arbeitsdatum.setzeJahrMonatTag(Text::fuehrendeGanzzahl(Text::feld(text, u"-", 1)),
             Text::fuehrendeGanzzahl(Text::feld(text, u"-", 2)),
             Text::fuehrendeGanzzahl(Text::feld(text, u"-", 3)));
-    } else if (!arbeitsdatum.liesText(text) && text.contains(u'/')) {
-        arbeitsdatum.setzeJahrMonatTag(jahrNachSchraegstrich(Text::feld(text, u"/", 3)),
-            Text::fuehrendeGanzzahl(Text::feld(text, u"/", 1)),
-            Text::fuehrendeGanzzahl(Text::feld(text, u"/", 2)));
+    } else if (!arbeitsdatum.liesText(text)) {
+        gelesen = text.contains(u'/')
+            && arbeitsdatum.setzeJahrMonatTag(jahrNachSchraegstrich(Text::feld(text, u"/", 3)),
+                Text::fuehrendeGanzzahl(Text::feld(text, u"/", tagZuerst ? 2 : 1)),
+                Text::fuehrendeGanzzahl(Text::feld(text, u"/", tagZuerst ? 1 : 2)));
     }
     schreibeDatum(arbeitsdatum, datum);
+    return gelesen;
 }
 
 void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta)

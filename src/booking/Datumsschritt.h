@@ -25,8 +25,10 @@ struct Datumsbereich
 Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt);
 
 // Reads the date column (NUL characters removed; "Y-M-D" by its numbers,
-// a date text, or "M/D/Y") into the working date and writes it to `datum`.
-void datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum);
+// a date text, or "M/D/Y", "D/M/Y" when `tagZuerst`) into the working date
+// and writes it to `datum`. Returns false when the field gave no date and the
+// working date stayed as it was.
+bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool tagZuerst = false);
 // Reads the value-date column as a date text into the working date and
 // writes it to `valuta`; a value date that cannot be read gives the date the
 // working date holds.

@@ -159,6 +159,8 @@ private:
     template <typename T> T *steuer(int nr) const { return static_cast<T *>(m_steuer[nr]); }
     void erzeugeSteuerelemente();
     void setzeFokusreihenfolge();
+    // The load itself, without the encoding question; false when it failed.
+    bool auszugLesen();
 
     Plattform &m_plattform;
     bool m_beendet = false; // the quit has been requested

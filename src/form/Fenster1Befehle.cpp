@@ -50,7 +50,7 @@ void Fenster1::Programmende()
     // A file that could not be read may still hold settings worth more than
     // the creation values the form fell back to.
     const bool schreiben = !m_einstellungenUnlesbar
-        || m_plattform.frage(this,
+        || m_plattform.jaNeinFrage(this,
             QStringLiteral("Die Einstellungsdatei konnte beim Start nicht gelesen werden. Trotzdem mit den "
                            "jetzigen Werten überschreiben?"));
     QString fehler;

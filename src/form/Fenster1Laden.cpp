@@ -3,6 +3,7 @@
 #include "form/Plattform.h"
 #include "presets/Voreinstellungen.h"
 #include "statement/AuszugsModell.h"
+#include "statement/Kodierungshinweis.h"
 #include "statement/Laden.h"
 #include "statement/Spaltennamen.h"
 
@@ -24,14 +25,32 @@ void Fenster1::Dateiauswahl()
 
 void Fenster1::Laden()
 {
+    if (!auszugLesen())
+        return;
+    // Asked once per load: the reload below asks nothing.
+    const int eingestellt = pop_Encoding()->currentIndex();
+    const std::optional<Zeichensatz> passend = kodierungshinweisFuerDatei(f, eingestellt);
+    if (!passend)
+        return;
+    const QString name = zeichensatzName(*passend);
+    const QString frage = u"Die Datei scheint " + name + u" kodiert zu sein; eingestellt ist "
+        + zeichensatzName(Zeichensatz(eingestellt)) + u". Mit " + name + u" neu einlesen?";
+    if (m_plattform.frage(this, frage, { QStringLiteral("Neu einlesen"), QStringLiteral("So lassen") }) != 0)
+        return;
+    pop_Encoding()->setCurrentIndex(int(*passend));
+    auszugLesen();
+}
+
+bool Fenster1::auszugLesen()
+{
     auszug.trennzeichen = trennzeichenAusEingabe(ed_separator()->text());
     if (f.isEmpty()) {
         m_plattform.meldung(this, keineDatei);
-        return;
+        return false;
     }
     if (!QFileInfo::exists(f)) {
         m_plattform.meldung(this, meldungDateiFehlt(f));
-        return;
+        return false;
     }
 
     Ladeergebnis geladen = ladeKontoauszugAusDatei(f, pop_Encoding()->currentIndex(), auszug.trennzeichen);
@@ -46,6 +65,7 @@ void Fenster1::Laden()
     auszug = std::move(geladen.auszug);
     m_tabelleninhalt = auszug;
     m_modell->setzeAuszug(&m_tabelleninhalt);
+    return geladen.ok();
 }
 
 void Fenster1::btn_datei_Action()

@@ -15,20 +15,30 @@ void QtPlattform::meldung(QWidget *eltern, const QString &text)
     box.exec();
 }
 
-bool QtPlattform::frage(QWidget *eltern, const QString &text)
+bool Plattform::jaNeinFrage(QWidget *eltern, const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Finoxa CSV-Import"), text,
-        QMessageBox::Yes | QMessageBox::No, eltern);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return frage(eltern, text, { QStringLiteral("Ja"), QStringLiteral("Nein") }, 1) == 0;
 }
 
 QString QtPlattform::dateiWaehlen(QWidget *eltern)
 {
     return QFileDialog::getOpenFileName(eltern, QString(), QString(), FileTypes);
+}
+
+int QtPlattform::frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard)
+{
+    QMessageBox box(
+        QMessageBox::NoIcon, QStringLiteral("Finoxa CSV-Import"), text, QMessageBox::NoButton, eltern);
+    QList<QPushButton *> knopf;
+    for (qsizetype i = 0; i < knoepfe.size(); ++i)
+        knopf << box.addButton(knoepfe[i], i == standard ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+    if (knopf.isEmpty())
+        return -1;
+    box.setDefaultButton(knopf.value(standard, knopf.first()));
+    box.setEscapeButton(knopf.last());
+    box.exec();
+    const qsizetype gewaehlt = knopf.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return int(gewaehlt < 0 ? knopf.size() - 1 : gewaehlt);
 }
 
 void QtPlattform::modalZeigen(QWidget *fenster)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -17,10 +18,13 @@ public:
     virtual ~Plattform() = default;
     // A modal message box with one button; returns when dismissed.
     virtual void meldung(QWidget *eltern, const QString &text) = 0;
-    // A modal question with "Ja" and "Nein", "Nein" the default; true for "Ja".
-    virtual bool frage(QWidget *eltern, const QString &text) = 0;
     // The modal open-file dialog for one file of any type; empty when cancelled.
     virtual QString dateiWaehlen(QWidget *eltern) = 0;
+    // A modal question with these buttons, the one at `standard` the default,
+    // the last also what closing the box answers; returns the chosen index.
+    virtual int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard = 0) = 0;
+    // A question with "Ja" and "Nein", "Nein" the default; true for "Ja".
+    bool jaNeinFrage(QWidget *eltern, const QString &text);
     // Shows a window modally; returns when it has been closed.
     virtual void modalZeigen(QWidget *fenster) = 0;
     // Asks the application to quit.
@@ -32,8 +36,8 @@ class QtPlattform : public Plattform
 {
 public:
     void meldung(QWidget *eltern, const QString &text) override;
-    bool frage(QWidget *eltern, const QString &text) override;
     QString dateiWaehlen(QWidget *eltern) override;
+    int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard = 0) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
 };

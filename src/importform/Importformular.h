@@ -37,6 +37,8 @@ QString textfeldName(Textfeld feld);
 // Items of pop_Encoding, by index.
 enum class Zeichensatz { ISOLatin1 = 0, MacRoman, UTF8, UTF16, DOSLatin1, WindowsANSI };
 inline constexpr int anzahlZeichensaetze = 6;
+// The item of pop_Encoding: "ISOLatin1", "MacRoman", "UTF-8", …
+QString zeichensatzName(Zeichensatz satz);
 
 struct Importformular
 {

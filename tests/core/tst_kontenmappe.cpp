@@ -60,6 +60,8 @@ private Q_SLOTS:
     void abgelehnt();
     void leereKontenWerdenNichtGebucht_data();
     void leereKontenWerdenNichtGebucht();
+    void nullbetragWirdNichtGebucht_data();
+    void nullbetragWirdNichtGebucht();
     void keineKontenmappe();
     void anlegenAbgelehnt_data();
     void anlegenAbgelehnt();
@@ -148,7 +150,7 @@ void TstKontenmappe::rundreise_data()
         QStringLiteral("Sonstiges"), QStringLiteral("REWE Markt GmbH"),
         QStringLiteral("Kartenzahlung\rREWE SAGT DANKE"), QStringLiteral("Buchungstext#Lastschrift") };
     QTest::newRow("seltsame Zeichen") << QStringList { QStringLiteral("-05.01.2024"),
-        QStringLiteral("--hilfe"), QStringLiteral("0000"), QStringLiteral("Unbekannt"),
+        QStringLiteral("--hilfe"), QStringLiteral("0007"), QStringLiteral("Unbekannt"),
         QStringLiteral("Spar"), QStringLiteral("'); DROP TABLE buchungen; --"),
         QStringLiteral("Er sagte \"Hallo\"; 'tschüß'"), QStringLiteral("\tTab\tZeile 1\r\nZeile 2\n\rEnde\n"),
         QStringLiteral("C:\\neu\\t\\\\ ÄÖÜ 😀 €") };
@@ -205,7 +207,7 @@ void TstKontenmappe::gleichzeitigGebucht()
         prozess->setProcessEnvironment(umgebung);
         prozess->start(ressourcen + QStringLiteral("/kontenmappe"),
             QStringList { QStringLiteral("buchen") }
-                + neunWerte(QString::number(i), QStringLiteral("Giro"), QStringLiteral("Unbekannt")));
+                + neunWerte(QString::number(i + 1), QStringLiteral("Giro"), QStringLiteral("Unbekannt")));
         prozesse.push_back(std::move(prozess));
     }
     for (const auto &prozess : prozesse) {
@@ -293,6 +295,28 @@ void TstKontenmappe::leereKontenWerdenNichtGebucht()
 
     QCOMPARE(lauf.status, 0);
     QCOMPARE(lauf.ausgabe, QStringLiteral("Nicht gebucht: Von-Konto und An-Konto sind leer.\n"));
+    QCOMPARE(gebuchte(), QList<QStringList>());
+}
+
+void TstKontenmappe::nullbetragWirdNichtGebucht_data()
+{
+    QTest::addColumn<QString>("betrag");
+    QTest::newRow("Zeile ohne Betrag") << QStringLiteral("0000");
+    QTest::newRow("leeres Betragsfeld") << QStringLiteral("00");
+    QTest::newRow("eine Null") << QStringLiteral("0");
+}
+
+// A heading line or a closing balance comes over as an amount of zeros.
+void TstKontenmappe::nullbetragWirdNichtGebucht()
+{
+    QFETCH(QString, betrag);
+    anlegen();
+
+    const Lauf lauf = kontenmappe(QStringList { QStringLiteral("buchen") }
+        + neunWerte(betrag, QStringLiteral("Unbekannt"), QStringLiteral("Giro")));
+
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(lauf.ausgabe, QStringLiteral("Nicht gebucht: Der Betrag ist 0.\n"));
     QCOMPARE(gebuchte(), QList<QStringList>());
 }
 
@@ -433,6 +457,8 @@ void TstKontenmappe::hilfe_data()
                              << QStringLiteral("Aufruf: kontenmappe");
     QTest::newRow("--help") << QStringList { QStringLiteral("--help") } << 0
                             << QStringLiteral("Aufruf: kontenmappe");
+    QTest::newRow("--hilfe nennt den Nullbetrag")
+        << QStringList { QStringLiteral("--hilfe") } << 0 << QStringLiteral("besteht BETRAG nur aus Nullen");
     QTest::newRow("ohne Befehl") << QStringList() << 2 << QStringLiteral("kontenmappe --hilfe");
     QTest::newRow("unbekannter Befehl")
         << QStringList { QStringLiteral("loeschen") } << 2 << QStringLiteral("Unbekannter Befehl „loeschen“");

@@ -1,32 +1,16 @@
+#include "Bundleskripte.h"
 #include "FakePlattform.h"
 #include "TemporaereEinstellungen.h"
-#include "bridge/Skriptbruecke.h"
 #include "form/Fenster1.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
-
-// The window looks for the scripts beside its own executable, which for a
-// test is not in the bundle: this starts the same script of the built bundle.
-class Bundleskripte : public Skriptausfuehrer
-{
-public:
-    Skriptergebnis ausfuehren(const QString &datei, const QStringList &argumente) override
-    {
-        return m_echt.ausfuehren(
-            QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/") + QFileInfo(datei).fileName(), argumente);
-    }
-
-private:
-    Prozessausfuehrer m_echt;
-};
 
 // The real window sending a statement through the real booking script into
 // a temporary account book, read back from SQLite field for field.

@@ -6,18 +6,19 @@ void FakePlattform::meldung(QWidget *, const QString &text)
     protokoll.append(QStringLiteral("meldung: ") + text);
 }
 
-bool FakePlattform::frage(QWidget *, const QString &text)
-{
-    fragen.append(text);
-    protokoll.append(QStringLiteral("frage: ") + text);
-    return !frageAntworten.isEmpty() && frageAntworten.takeFirst();
-}
-
 QString FakePlattform::dateiWaehlen(QWidget *)
 {
     ++dialoge;
     protokoll.append(QStringLiteral("dialog"));
     return dateiAntworten.isEmpty() ? QString() : dateiAntworten.takeFirst();
+}
+
+int FakePlattform::frage(QWidget *, const QString &text, const QStringList &knoepfe, int)
+{
+    fragen.append(text);
+    protokoll.append(QStringLiteral("frage: ") + text);
+    const qsizetype gewaehlt = frageAntworten.isEmpty() ? -1 : knoepfe.indexOf(frageAntworten.takeFirst());
+    return int(gewaehlt < 0 ? knoepfe.size() - 1 : gewaehlt);
 }
 
 void FakePlattform::modalZeigen(QWidget *fenster)

@@ -13,16 +13,18 @@ class FakePlattform : public Plattform
 {
 public:
     void meldung(QWidget *eltern, const QString &text) override;
-    bool frage(QWidget *eltern, const QString &text) override;
     QString dateiWaehlen(QWidget *eltern) override;
+    int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard = 0) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
 
     // The answers of the open dialog in turn; an empty entry, or none left, is a cancel.
     QStringList dateiAntworten;
 
-    // The answers to questions in turn; none left is the default, "Nein".
-    QList<bool> frageAntworten;
+    // The buttons chosen for questions in turn, by their text; none left, or
+    // a text the question does not offer, answers the last button, as
+    // closing the box does.
+    QStringList frageAntworten;
 
     // Runs when a window is shown modally, in place of the modal loop.
     std::function<void(QWidget *)> beimModalZeigen;

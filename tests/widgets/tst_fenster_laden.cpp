@@ -319,7 +319,12 @@ void TstFensterLaden::beispielauszug()
         = QStringLiteral(CSVIMPORT_FIXTURES "/../../docs/beispiel/kontoauszug-beispiel.csv");
     plattform.dateiAntworten = { beispiel };
     QTest::mouseClick(f1->btn_datei(), Qt::LeftButton);
-    QCOMPARE(plattform.protokoll, QStringList({ "dialog" }));
+    // Its euro signs are Windows-1252; ISO 8859-1, the form's default, has none.
+    QCOMPARE(plattform.protokoll,
+        QStringList({ "dialog",
+            "frage: Die Datei scheint WindowsANSI kodiert zu sein; eingestellt ist ISOLatin1. Mit "
+            "WindowsANSI neu "
+            "einlesen?" }));
     QCOMPARE(f1->auszug.anz_zeilen, 7);
     QCOMPARE(f1->auszug.anz_spalten, 11);
     pruefeStimmigkeit();

@@ -298,7 +298,7 @@ void TstFensterStartEnde::unlesbareEinstellungenBeimEnde()
         if (QFile(einstellungen->datei()).open(QIODevice::ReadOnly))
             QSKIP("Wer die Rechte übergeht (root), liest auch eine Datei im Modus 200.");
     }
-    plattform.frageAntworten = { antwort };
+    plattform.frageAntworten = { antwort ? QStringLiteral("Ja") : QStringLiteral("Nein") };
     Fenster1 &f = oeffne(QStringLiteral("Giro"));
     QCOMPARE(plattform.meldungen.size(), 1);
     f.ed_betrag()->setText(QStringLiteral("7"));

@@ -62,6 +62,12 @@ std::string verbunden(const std::vector<std::string> &teile, const std::string &
     return text;
 }
 
+// "0", "00", "0000": what the program hands over for a line without an amount.
+bool nurNullen(const std::string &betrag)
+{
+    return !betrag.empty() && betrag.find_first_not_of('0') == std::string::npos;
+}
+
 int ausgabeAbschliessen()
 {
     std::cout.flush();
@@ -106,6 +112,11 @@ int buchen(const std::vector<std::string> &argumente)
     // The program hands over rows it was told to leave out this way.
     if (buchung[3].empty() && buchung[4].empty()) {
         std::cout << "Nicht gebucht: Von-Konto und An-Konto sind leer.\n";
+        return ausgabeAbschliessen();
+    }
+    // A heading line or a closing balance without amount comes over as zeros.
+    if (nurNullen(buchung[2])) {
+        std::cout << "Nicht gebucht: Der Betrag ist 0.\n";
         return ausgabeAbschliessen();
     }
     mappe.buchen(buchung);

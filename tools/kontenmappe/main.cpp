@@ -22,9 +22,11 @@ Befehle:
   buchen DATUM VALUTA BETRAG VON AN KATEGORIE KLIENT KOMMENTAR SELBSTDEFINIERT
                      bucht eine Buchung aus genau neun Werten, die so
                      gespeichert werden, wie sie kommen. Sind VON und AN
-                     beide leer, wird nichts gebucht. VON und AN müssen
-                     Konten der Kontenmappe oder „Unbekannt“ sein, BETRAG
-                     nur aus Ziffern bestehen (Hundertstel, ohne Vorzeichen)
+                     beide leer oder besteht BETRAG nur aus Nullen, wird
+                     nichts gebucht, und das gilt als Erfolg. VON und AN
+                     müssen Konten der Kontenmappe oder „Unbekannt“ sein,
+                     BETRAG nur aus Ziffern bestehen (Hundertstel, ohne
+                     Vorzeichen)
   buchungen          listet die Buchungen in der Reihenfolge, in der sie
                      gebucht wurden: eine je Zeile, die neun Felder durch
                      Tabulatoren getrennt; Backslash, Tabulator,

@@ -1,0 +1,75 @@
+#include "booking/Schraegstrichfolge.h"
+
+#include "text/Text.h"
+
+namespace {
+
+constexpr char16_t nul = 0;
+
+bool nurTagZuerst(QStringView text)
+{
+    const qint64 erster = Text::fuehrendeGanzzahl(Text::feld(text, u"/", 1));
+    const qint64 zweiter = Text::fuehrendeGanzzahl(Text::feld(text, u"/", 2));
+    // Above 31 the first part is no day either (a year, "2023/01/15").
+    return erster >= 13 && erster <= 31 && zweiter >= 1 && zweiter <= 12;
+}
+
+} // namespace
+
+void Schraegstrichsuche::pruefe(QStringView feld)
+{
+    if (m_folge == Schraegstrichfolge::TagZuerst || !feld.contains(u'/'))
+        return;
+    QString ohneNul;
+    if (feld.contains(QChar(nul))) {
+        ohneNul = Text::ersetzeAlleBytes(feld, QStringView(&nul, 1), {});
+        feld = ohneNul;
+    }
+    // The "-" rule comes first in the date step.
+    if (feld.contains(u'-'))
+        return;
+    m_folge = nurTagZuerst(feld) ? Schraegstrichfolge::TagZuerst : Schraegstrichfolge::MonatZuerst;
+}
+
+QStringView feldAn(QStringView zeile, const QString &trennzeichen, qint64 spalte)
+{
+    // A one-sign separator that is no letter needs no case-blind search:
+    // this runs over every line before the run.
+    if (trennzeichen.size() != 1 || trennzeichen[0].isLetter())
+        return Text::feld(zeile, trennzeichen, spalte);
+    if (spalte < 1)
+        return {};
+    qsizetype anfang = 0;
+    for (qint64 n = 1; n < spalte; ++n) {
+        const qsizetype stelle = zeile.indexOf(trennzeichen[0], anfang);
+        if (stelle < 0)
+            return {};
+        anfang = stelle + 1;
+    }
+    const qsizetype ende = zeile.indexOf(trennzeichen[0], anfang);
+    return zeile.sliced(anfang, (ende < 0 ? zeile.size() : ende) - anfang);
+}
+
+Schraegstrichfolge erkenneSchraegstrichfolge(
+    const Kontoauszug &auszug, qint64 datumsspalte, qint64 von, qint64 bis)
+{
+    Schraegstrichsuche suche;
+    if (datumsspalte >= 1) {
+        for (qint64 i = std::max<qint64>(von, 0); i < bis; ++i)
+            suche.pruefe(feldAn(auszug.zeilen.at(i), auszug.trennzeichen, datumsspalte));
+    }
+    return suche.folge();
+}
+
+QString schraegstrichfolgeText(Schraegstrichfolge folge)
+{
+    switch (folge) {
+    case Schraegstrichfolge::Keine:
+        break;
+    case Schraegstrichfolge::MonatZuerst:
+        return QStringLiteral("Daten mit „/“ werden als Monat/Tag/Jahr gelesen.");
+    case Schraegstrichfolge::TagZuerst:
+        return QStringLiteral("Daten mit „/“ werden als Tag/Monat/Jahr gelesen.");
+    }
+    return {};
+}
