@@ -209,11 +209,9 @@ void Fenster1::closeEvent(QCloseEvent *ereignis)
 {
     QMainWindow::closeEvent(ereignis);
 #ifndef Q_OS_MACOS
-    // Without a global menu bar nothing would be left to quit from. The
-    // settings are not written: only the quit commands do that.
-    if (ereignis->isAccepted() && !m_beendet) {
-        m_beendet = true;
-        m_plattform.beenden();
-    }
+    // Without a global menu bar closing the window ends the program, and is
+    // the usual way to quit here: it keeps the settings as "Ende" does.
+    if (ereignis->isAccepted() && !m_beendet)
+        Programmende();
 #endif
 }
