@@ -4,8 +4,6 @@
 #include "form/Menue.h"
 #include "form/Plattform.h"
 
-#include <QTimer>
-
 int main(int argc, char *argv[])
 {
     // FileTypes (any file) needs no registering with Qt: the open dialog is
@@ -21,9 +19,8 @@ int main(int argc, char *argv[])
 #endif
 
     QtPlattform plattform;
-    Fenster1 &fenster = Fenster1::instanz(plattform);
-    fenster.show();
-    // Once the event loop runs, so that a quit requested while opening takes effect.
-    QTimer::singleShot(0, &fenster, &Fenster1::Event_Open);
+    // Opens from within the event loop, so that a quit requested while
+    // opening takes effect.
+    Fenster1::instanz(plattform).oeffnen();
     return app.exec();
 }

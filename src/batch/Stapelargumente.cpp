@@ -1,14 +1,110 @@
 #include "batch/Stapelargumente.h"
 
+#include "settings/Einstellungsdatei.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
 namespace {
 
-enum class Wert { Keiner, Noetig };
-
+// Every option once: the parser, the usage line and the help are made from
+// this table. The first one-letter name and the first long name are shown.
 struct Option
 {
-    QString name;
-    Wert wert;
+    QStringList namen;
+    QString wert; // the value's name in the help; empty for a switch
+    QString hilfe; // lines after the first are indented under it
 };
+
+const QList<Option> &optionen()
+{
+    static const QList<Option> tabelle = {
+        { { QStringLiteral("settings") }, QStringLiteral("DATEI"),
+            QStringLiteral("Einstellungsdatei statt der eigenen \"csv-import.plist\"") },
+        { { QStringLiteral("preset") }, QStringLiteral("NAME"),
+            QStringLiteral("Importvoreinstellung anwenden, z.B. \"DKB VISA\"") },
+        { { QStringLiteral("set") }, QStringLiteral("SCHLÜSSEL=WERT"),
+            QStringLiteral("Eine Zeile der Einstellungsdatei setzen, nach --settings\n"
+                           "und --preset; mehrfach, z.B. --set Datum=2 --set Betrag=9") },
+        { { QStringLiteral("account") }, QStringLiteral("NAME"),
+            QStringLiteral("Konto in der Kontenmappe (sonst das gespeicherte)") },
+        { { QStringLiteral("from") }, QStringLiteral("DATUM"), QStringLiteral("Datum von, z.B. 01.03.2024") },
+        { { QStringLiteral("to") }, QStringLiteral("DATUM"),
+            QStringLiteral("Datum bis, z.B. 31.03.2024 oder Heute") },
+        { { QStringLiteral("reverse-sign") }, {}, QStringLiteral("Vorzeichen umkehren") },
+        { { QStringLiteral("only-negative") }, {}, QStringLiteral("Nur negative Umsätze importieren") },
+        { { QStringLiteral("dry-run") }, {},
+            QStringLiteral("Nichts übergeben, sondern jede Buchung als Zeile ausgeben:\n"
+                           "neun Felder, durch Tabulatoren getrennt; \\\\, \\t, \\r und \\n\n"
+                           "stehen für Backslash, Tabulator, Wagenrücklauf und Zeilenende") },
+        { { QStringLiteral("version") }, {}, QStringLiteral("Die Versionsnummer") },
+        { { QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("hilfe") }, {},
+            QStringLiteral("Diese Hilfe") },
+    };
+    return tabelle;
+}
+
+QString langerName(const Option &option)
+{
+    for (const QString &name : option.namen)
+        if (name.size() > 1)
+            return u"--" + name;
+    return {};
+}
+
+const Option *findeOption(QStringView name)
+{
+    for (const Option &option : optionen())
+        if (option.namen.contains(name))
+            return &option;
+    return nullptr;
+}
+
+// "-x" or "--name" as the user typed it, for the name the parser reports.
+QString geschrieben(const QStringList &argumente, const QString &name)
+{
+    for (const QString &arg : argumente) {
+        if (arg == u"--")
+            break;
+        const QString ohneWert = arg.section(u'=', 0, 0);
+        if (ohneWert.startsWith(u'-')
+            && QStringView(ohneWert).sliced(ohneWert.startsWith(u"--") ? 2 : 1) == name)
+            return ohneWert;
+    }
+    return u"--" + name;
+}
+
+bool istSchluesselUndWert(const QString &zuweisung, QString &fehler)
+{
+    const qsizetype gleich = zuweisung.indexOf(u'=');
+    if (gleich <= 0) {
+        fehler = QStringLiteral("--set erwartet SCHLÜSSEL=WERT, nicht \"%1\".").arg(zuweisung);
+        return false;
+    }
+    if (!einstellungsSchluessel().contains(zuweisung.first(gleich), Qt::CaseInsensitive)) {
+        fehler = QStringLiteral("--set: \"%1\" ist kein Schlüssel der Einstellungsdatei. Möglich sind: %2")
+                     .arg(zuweisung.first(gleich), einstellungsSchluessel().join(QStringLiteral(", ")));
+        return false;
+    }
+    return true;
+}
+
+// `teile` after `anfang`, each after a blank, in lines of at most 78
+// characters; further lines start with `einzug`.
+QString umbrochen(const QString &anfang, const QStringList &teile, const QString &einzug)
+{
+    QString text = anfang;
+    qsizetype zeilenanfang = 0;
+    for (const QString &teil : teile) {
+        if (text.size() - zeilenanfang + 1 + teil.size() > 78) {
+            text += u'\n';
+            zeilenanfang = text.size();
+            text += einzug;
+        }
+        text += u' ' + teil;
+    }
+    return text;
+}
 
 } // namespace
 
@@ -21,81 +117,48 @@ Stapelargumentergebnis leseStapelargumente(const QStringList &argumente)
         return ergebnis;
     };
 
-    bool nurNochDateien = false;
-    QStringList dateien;
-    for (qsizetype i = 0; i < argumente.size(); ++i) {
-        QString arg = argumente[i];
-        if (nurNochDateien || !arg.startsWith(u"--")) {
-            dateien << arg;
-            continue;
-        }
-        if (arg == u"--") {
-            nurNochDateien = true;
-            continue;
-        }
-        // Both "--from 01.01.2024" and "--from=01.01.2024".
-        std::optional<QString> wert;
-        if (const qsizetype gleich = arg.indexOf(u'='); gleich > 0) {
-            wert = arg.mid(gleich + 1);
-            arg.truncate(gleich);
-        }
-        const auto holeWert = [&]() -> std::optional<QString> {
-            if (wert)
-                return wert;
-            if (i + 1 < argumente.size())
-                return argumente[++i];
-            return std::nullopt;
-        };
-        const auto schalter = [&](bool &ziel) {
-            ziel = true;
-            return !wert.has_value();
-        };
-
-        if (arg == u"--help" || arg == u"--hilfe") {
-            a.hilfe = true;
-            continue;
-        }
-        if (arg == u"--reverse-sign") {
-            if (!schalter(a.vorzeichenUmkehren))
-                return fehler(QStringLiteral("Die Option --reverse-sign nimmt keinen Wert."));
-            continue;
-        }
-        if (arg == u"--only-negative") {
-            if (!schalter(a.nurNegative))
-                return fehler(QStringLiteral("Die Option --only-negative nimmt keinen Wert."));
-            continue;
-        }
-        if (arg == u"--dry-run") {
-            if (!schalter(a.probelauf))
-                return fehler(QStringLiteral("Die Option --dry-run nimmt keinen Wert."));
-            continue;
-        }
-        QString *ziel = nullptr;
-        std::optional<QString> *optionalesZiel = nullptr;
-        if (arg == u"--settings")
-            ziel = &a.einstellungen;
-        else if (arg == u"--preset")
-            ziel = &a.voreinstellung;
-        else if (arg == u"--account")
-            ziel = &a.konto;
-        else if (arg == u"--from")
-            optionalesZiel = &a.von;
-        else if (arg == u"--to")
-            optionalesZiel = &a.bis;
-        else
-            return fehler(QStringLiteral("Unbekannte Option: %1").arg(arg));
-
-        const std::optional<QString> gelesen = holeWert();
-        if (!gelesen)
-            return fehler(QStringLiteral("Die Option %1 braucht einen Wert.").arg(arg));
-        if (ziel)
-            *ziel = *gelesen;
-        else
-            *optionalesZiel = *gelesen;
+    QCommandLineParser parser;
+    // "-help" and "--help" alike; no bundling of one-letter options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const Option &option : optionen())
+        parser.addOption(QCommandLineOption(option.namen, option.hilfe, option.wert));
+    if (!parser.parse(QStringList { QStringLiteral("csv-import-batch") } + argumente)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            return fehler(QStringLiteral("Unbekannte Option: %1")
+                              .arg(geschrieben(argumente, parser.unknownOptionNames().first())));
+        // The parser's own texts are English; its message names the option in quotes.
+        const QString name
+            = QRegularExpression(QStringLiteral("'-*([^'=]*)")).match(parser.errorText()).captured(1);
+        const Option *option = findeOption(name);
+        if (!option)
+            return fehler(parser.errorText());
+        return fehler(option->wert.isEmpty()
+                ? QStringLiteral("Die Option %1 nimmt keinen Wert.").arg(langerName(*option))
+                : QStringLiteral("Die Option %1 braucht einen Wert.").arg(langerName(*option)));
     }
 
-    if (a.hilfe)
+    a.hilfe = parser.isSet(QStringLiteral("help"));
+    a.version = parser.isSet(QStringLiteral("version"));
+    a.einstellungen = parser.value(QStringLiteral("settings"));
+    a.voreinstellung = parser.value(QStringLiteral("preset"));
+    a.setzen = parser.values(QStringLiteral("set"));
+    a.konto = parser.value(QStringLiteral("account"));
+    if (parser.isSet(QStringLiteral("from")))
+        a.von = parser.value(QStringLiteral("from"));
+    if (parser.isSet(QStringLiteral("to")))
+        a.bis = parser.value(QStringLiteral("to"));
+    a.vorzeichenUmkehren = parser.isSet(QStringLiteral("reverse-sign"));
+    a.nurNegative = parser.isSet(QStringLiteral("only-negative"));
+    a.probelauf = parser.isSet(QStringLiteral("dry-run"));
+
+    if (a.hilfe || a.version)
         return ergebnis;
+    for (const QString &zuweisung : std::as_const(a.setzen)) {
+        QString text;
+        if (!istSchluesselUndWert(zuweisung, text))
+            return fehler(text);
+    }
+    const QStringList dateien = parser.positionalArguments();
     if (dateien.isEmpty())
         return fehler(QStringLiteral("Es fehlt die Kontoauszugsdatei."));
     if (dateien.size() > 1)
@@ -106,34 +169,51 @@ Stapelargumentergebnis leseStapelargumente(const QStringList &argumente)
 
 QString stapelKurzhilfe()
 {
-    return QStringLiteral("Aufruf: csv-import-batch [--settings DATEI] [--preset NAME] [--account NAME]\n"
-                          "                         [--from DATUM] [--to DATUM] [--reverse-sign]\n"
-                          "                         [--only-negative] [--dry-run] KONTOAUSZUG\n"
-                          "Mehr mit: csv-import-batch --help\n");
+    QStringList teile;
+    for (const Option &option : optionen()) {
+        if (option.namen.contains(u"help") || option.namen.contains(u"version"))
+            continue;
+        teile << u'[' + langerName(option) + (option.wert.isEmpty() ? QString() : u' ' + option.wert) + u']';
+    }
+    teile << QStringLiteral("KONTOAUSZUG");
+    const QString anfang = QStringLiteral("Aufruf: csv-import-batch");
+    return umbrochen(anfang, teile, QString(anfang.size(), u' ')) + u"\nMehr mit: csv-import-batch --help\n";
 }
 
 QString stapelHilfe()
 {
-    return QStringLiteral(
-        "Aufruf: csv-import-batch [OPTIONEN] KONTOAUSZUG\n"
-        "\n"
-        "Importiert einen Kontoauszug (CSV) ohne Fenster nach Finoxa, mit denselben\n"
-        "Einstellungen und Regeln wie das Programm Finoxa CSV-Import.\n"
-        "\n"
-        "Optionen:\n"
-        "  --settings DATEI   Einstellungsdatei statt der eigenen \"csv-import.plist\"\n"
-        "  --preset NAME      Importvoreinstellung anwenden, z.B. \"DKB VISA\"\n"
-        "  --account NAME     Konto in der Kontenmappe (sonst das gespeicherte)\n"
-        "  --from DATUM       Datum von, z.B. 01.03.2024\n"
-        "  --to DATUM         Datum bis, z.B. 31.03.2024 oder Heute\n"
-        "  --reverse-sign     Vorzeichen umkehren\n"
-        "  --only-negative    Nur negative Umsätze importieren\n"
-        "  --dry-run          Nichts übergeben, sondern jede Buchung als Zeile ausgeben:\n"
-        "                     neun Felder, durch Tabulatoren getrennt; \\\\, \\t, \\r und \\n\n"
-        "                     stehen für Backslash, Tabulator, Wagenrücklauf und Zeilenende\n"
-        "  --help             Diese Hilfe\n"
-        "\n"
-        "Rückgabewert: 0 bei Erfolg; 1 wenn die Spaltennummern nicht passen, der\n"
-        "Kontoauszug nicht gelesen werden kann oder ein Skript fehlschlägt; 2 bei\n"
-        "falschen Argumenten.\n");
+    QStringList setSchluessel = einstellungsSchluessel();
+    for (qsizetype i = 0; i < setSchluessel.size(); ++i)
+        setSchluessel[i] += i + 1 < setSchluessel.size() ? u',' : u'.';
+    QString optionenText;
+    for (const Option &option : optionen()) {
+        QString links = QStringLiteral("  ");
+        for (const QString &name : option.namen) {
+            if (name.size() == 1)
+                links += u'-' + name + u", ";
+        }
+        links += langerName(option);
+        if (!option.wert.isEmpty())
+            links += u' ' + option.wert;
+        constexpr qsizetype spalte = 24;
+        const QStringList zeilen = option.hilfe.split(u'\n');
+        if (links.size() + 2 > spalte)
+            optionenText += links + u'\n' + QString(spalte, u' ');
+        else
+            optionenText += links.leftJustified(spalte);
+        optionenText += zeilen.join(u'\n' + QString(spalte, u' ')) + u'\n';
+    }
+    return QStringLiteral("Aufruf: csv-import-batch [OPTIONEN] KONTOAUSZUG\n"
+                          "\n"
+                          "Importiert einen Kontoauszug (CSV) ohne Fenster nach Finoxa, mit denselben\n"
+                          "Einstellungen und Regeln wie das Programm Finoxa CSV-Import.\n"
+                          "\n"
+                          "Optionen:\n")
+        + optionenText + u'\n'
+        + umbrochen(QStringLiteral("Schlüssel für --set:"), setSchluessel, QStringLiteral(" "))
+        + QStringLiteral("\n"
+                         "\n"
+                         "Rückgabewert: 0 bei Erfolg; 1 wenn die Spaltennummern nicht passen, der\n"
+                         "Kontoauszug nicht gelesen werden kann oder ein Skript fehlschlägt; 2 bei\n"
+                         "falschen Argumenten oder wenn weder Datum noch Betrag zugeordnet sind.\n");
 }

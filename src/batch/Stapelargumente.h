@@ -10,6 +10,7 @@ struct Stapelargumente
 {
     QString einstellungen; // --settings; empty: the user's settings file
     QString voreinstellung; // --preset
+    QStringList setzen; // --set KEY=VALUE, in order
     QString konto; // --account
     std::optional<QString> von; // --from
     std::optional<QString> bis; // --to
@@ -17,6 +18,7 @@ struct Stapelargumente
     bool nurNegative = false; // --only-negative
     bool probelauf = false; // --dry-run
     bool hilfe = false; // --help
+    bool version = false; // --version
     QString kontoauszug; // STATEMENT
 };
 

@@ -2,6 +2,7 @@
 
 #include "booking/Buchungslauf.h"
 #include "booking/Skriptsenke.h"
+#include "booking/Spaltenzuordnung.h"
 #include "bridge/Skriptbruecke.h"
 #include "presets/Voreinstellungen.h"
 #include "settings/Einstellungsdatei.h"
@@ -168,6 +169,11 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
             wendeAn(*voreinstellung, formular);
         }
     }
+    for (const QString &zuweisung : argumente.setzen) {
+        const qsizetype gleich = zuweisung.indexOf(u'=');
+        setzeEinstellung(
+            QStringView(zuweisung).first(gleich), zuweisung.mid(gleich + 1), formular, kontoname);
+    }
     // A mistyped date would silently widen the range, so the command line is
     // stricter here than the window's field.
     if (argumente.von) {
@@ -189,13 +195,30 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
     if (argumente.nurNegative)
         formular.chk_neg = true;
 
+    // Unattended, a form with neither would hand over one booking of 0,00
+    // dated today for every line and report success.
+    const Spaltenzuordnung spalten = Spaltenzuordnung::lesen(formular);
+    if (spalten.datum <= 0 && spalten.betrag <= 0 && spalten.soll <= 0) {
+        meldung(fehler,
+            QStringLiteral(
+                "Weder eine Datums- noch eine Betragsspalte ist zugeordnet: aus jeder Zeile würde eine "
+                "Buchung über 0,00 mit dem heutigen Datum. Die Spalten kommen aus einer "
+                "Einstellungsdatei (--settings DATEI), einer Importvoreinstellung (--preset NAME) "
+                "oder einzeln von der Befehlszeile (--set Datum=1 --set Betrag=5)."));
+        return argumentFehler;
+    }
+
     QString konto = argumente.konto;
     if (konto.isEmpty() || !argumente.probelauf) {
         const Skriptergebnis liste = Kontennamenermitteln({});
         if (!liste.ok() || liste.ausgabe.isEmpty()) {
-            meldung(fehler,
-                liste.ok() ? QStringLiteral("Es ist keine Kontenmappe geöffnet: die Kontenliste ist leer.")
-                           : liste.meldung());
+            QString text = liste.meldung();
+            if (liste.ok()) {
+                text = QStringLiteral("Es ist keine Kontenmappe geöffnet: die Kontenliste ist leer.");
+                if (const QString hinweis = kontenmappeHinweis(); !hinweis.isEmpty())
+                    text += u'\n' + hinweis;
+            }
+            meldung(fehler, text);
             return laufFehler;
         }
         QList<QStringView> konten;
@@ -262,8 +285,13 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
         meldung(fehler, ergebnis.meldung);
         return laufFehler;
     }
-    meldung(fehler,
-        argumente.probelauf ? QStringLiteral("%1 Buchungen würden übergeben.").arg(ergebnis.uebergeben)
-                            : QStringLiteral("%1 Buchungen übergeben.").arg(ergebnis.uebergeben));
+    const QString buchungen = ergebnis.uebergeben == 1
+        ? QStringLiteral("1 Buchung")
+        : QStringLiteral("%1 Buchungen").arg(ergebnis.uebergeben);
+    if (!argumente.probelauf)
+        meldung(fehler, buchungen + u" übergeben.");
+    else
+        meldung(
+            fehler, buchungen + (ergebnis.uebergeben == 1 ? u" würde übergeben." : u" würden übergeben."));
     return erfolg;
 }

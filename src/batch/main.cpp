@@ -13,6 +13,10 @@ int main(int argc, char *argv[])
         std::fputs(qUtf8Printable(gelesen.fehler + u'\n' + stapelKurzhilfe()), stderr);
         return 2;
     }
+    if (gelesen.argumente.version) {
+        std::fputs("csv-import-batch " CSVIMPORT_VERSION "\n", stdout);
+        return 0;
+    }
     if (gelesen.argumente.hilfe) {
         std::fputs(qUtf8Printable(stapelHilfe()), stdout);
         return 0;

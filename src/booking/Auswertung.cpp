@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -42,6 +43,19 @@ void hinweisAnhaengen(QString &hinweis, QStringView text)
     if (!hinweis.isEmpty())
         hinweis += u"; ";
     hinweis += text;
+}
+
+// A two-byte text read as single bytes has a NUL between its characters. No
+// script argument can hold one, so none is handed over: the preview, the dry
+// run and the real run all show the texts without them.
+void ohneNul(Buchung &buchung)
+{
+    for (QString *text :
+        { &buchung.datum, &buchung.valuta, &buchung.betrag, &buchung.von_konto, &buchung.an_konto,
+            &buchung.kategorie, &buchung.klient, &buchung.kommentar, &buchung.selbstdefiniert }) {
+        if (text->contains(QChar(0)))
+            text->remove(QChar(0));
+    }
 }
 
 } // namespace
@@ -79,6 +93,7 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         return spaltenfehler;
 
     Datum arbeitsdatum = eingabe.jetzt;
+    std::optional<Datum> buchungsdatum; // the day `datum` holds
     Zeilenfelder felder(auszug.anz_spalten);
     const Datumsbereich bereich = datumsbereich(formular, eingabe.jetzt);
     const qint64 start = startzeile(auszug.zeilen, anzahl, formular.text(Textfeld::ed_startpos));
@@ -110,8 +125,10 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         if (felder.vorhanden(z.kategorie))
             kategorieschritt(felder.feld(z.kategorie), buchung.kategorie);
         bool datumGelesen = false;
-        if (felder.vorhanden(z.datum))
+        if (felder.vorhanden(z.datum)) {
             datumGelesen = datumsschritt(felder.feld(z.datum), arbeitsdatum, buchung.datum, tagZuerst);
+            buchungsdatum = arbeitsdatum;
+        }
         if (felder.vorhanden(z.valuta))
             valutaschritt(felder.feld(z.valuta), arbeitsdatum, buchung.valuta);
         klientschritt(z, felder, buchung.klient);
@@ -125,9 +142,10 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         if (felder.vorhanden(z.komm1))
             kommentarschritt(z, felder, buchung.kommentar);
         selbstdefiniertschritt(z, felder, buchung.selbstdefiniert);
+        ohneNul(buchung);
 
         Auslassung auslassung = Auslassung::Keine;
-        if (!bereichstest(buchung.datum, arbeitsdatum, bereich))
+        if (!bereichstest(buchungsdatum, arbeitsdatum, bereich))
             auslassung = Auslassung::AusserhalbDatumsbereich;
         // With only debits imported, a credit leaves both accounts empty.
         else if (formular.chk_neg && buchung.von_konto.isEmpty() && buchung.an_konto.isEmpty())

@@ -42,6 +42,9 @@ bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool t
         ohneNul = Text::ersetzeAlleBytes(feld, QStringView(&nul, 1), {});
         text = ohneNul;
     }
+    // The rules below read the date alone: a two-digit year of "M/D/YY" is
+    // only expanded when no time follows it.
+    text = Datum::ohneUhrzeit(text);
 
     // Year, month and day are set together, so the result never depends on
     // the date the previous row left.
@@ -66,9 +69,11 @@ void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta)
     schreibeDatum(arbeitsdatum, valuta);
 }
 
-bool bereichstest(QStringView datum, Datum &arbeitsdatum, const Datumsbereich &bereich)
+bool bereichstest(
+    const std::optional<Datum> &buchungsdatum, Datum &arbeitsdatum, const Datumsbereich &bereich)
 {
-    arbeitsdatum.liesText(datum);
+    if (buchungsdatum)
+        arbeitsdatum = buchungsdatum->tagesanfang();
     return bereich.enthaelt(arbeitsdatum);
 }
 

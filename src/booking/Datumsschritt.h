@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // The booking run's dates. One working date goes through the whole run: the
 // date step, the value-date step and the range test read and replace it, so
 // a row whose date cannot be read takes the date the previous row left.
@@ -24,17 +26,21 @@ struct Datumsbereich
 // ("Heute") is jetzt.
 Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt);
 
-// Reads the date column (NUL characters removed; "Y-M-D" by its numbers,
-// a date text, or "M/D/Y", "D/M/Y" when `tagZuerst`) into the working date
-// and writes it to `datum`. Returns false when the field gave no date and the
-// working date stayed as it was.
+// Reads the date column (NUL characters removed, a time of day after the
+// date ignored; "Y-M-D" by its numbers, a date text, or "M/D/Y", "D/M/Y" when
+// `tagZuerst`) into the working date and writes it to `datum`. Returns false
+// when the field gave no date and the working date stayed as it was.
 bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool tagZuerst = false);
 // Reads the value-date column as a date text into the working date and
 // writes it to `valuta`; a value date that cannot be read gives the date the
 // working date holds.
 void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta);
-// Reads `datum` back into the working date and tests it against the range.
-bool bereichstest(QStringView datum, Datum &arbeitsdatum, const Datumsbereich &bereich);
+// The working date becomes the row's booking date at the start of its day,
+// the day `datum` was written from, and is tested against the range. Reading
+// `datum` back instead would make the year 23 of "15.01.23" the year 2023.
+// Before any row had a date the working date stays as it is.
+bool bereichstest(
+    const std::optional<Datum> &buchungsdatum, Datum &arbeitsdatum, const Datumsbereich &bereich);
 
 // Writes what Datum::alsText gives, into a text the caller keeps.
 void schreibeDatum(const Datum &datum, QString &ziel);

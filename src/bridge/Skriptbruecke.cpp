@@ -42,3 +42,19 @@ Skriptergebnis Kontennamenermitteln(const QStringList &werte)
 {
     return skriptAusfuehren(QStringLiteral("Kontennamen ermitteln.scpt"), werte);
 }
+
+QString kontenmappeHinweis()
+{
+#ifdef Q_OS_MACOS
+    return {};
+#else
+    QString programm = QDir::toNativeSeparators(QDir(skriptOrdner()).filePath(QStringLiteral("kontenmappe")));
+    // Typed into a shell as it stands, also from a folder with blanks in its name.
+    if (programm.contains(u' ') || programm.contains(u'"') || programm.contains(u'\''))
+        programm = u'\'' + programm.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+    return QStringLiteral(
+        "Ohne Finoxa führt das Programm „kontenmappe“ die Kontenmappe. Eine neue mit dem Konto "
+        "„Girokonto“ legt dieser Befehl im Terminal an:\n%1 anlegen \"Girokonto\"")
+        .arg(programm);
+#endif
+}

@@ -83,3 +83,8 @@ void setzeSkriptausfuehrer(Skriptausfuehrer *ausfuehrer); // nullptr restores th
 Skriptergebnis buchungViaDA3(const QStringList &werte);
 // The account-names script; its output is the account names joined by ", ".
 Skriptergebnis Kontennamenermitteln(const QStringList &werte);
+
+// Where the local account book stands in for the accounting application
+// (everywhere but macOS), an empty account-names result means there is no
+// account book yet: how to make one. Empty on macOS.
+QString kontenmappeHinweis();

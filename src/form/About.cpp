@@ -1,5 +1,7 @@
 #include "form/About.h"
 
+#include "form/Schrift.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -66,6 +68,7 @@ About::About()
     m_pushButton1->setObjectName(QStringLiteral("PushButton1"));
     m_pushButton1->setGeometry(260, 309, 80, 20);
     m_pushButton1->setDefault(true);
+    setzeSchriftgroesse(m_pushButton1, standardSchriftgroesse);
     connect(m_pushButton1, &QPushButton::clicked, this, &About::PushButton1_Action);
 
     m_staticText5 = new QLabel(abouttext(), this);
@@ -74,9 +77,7 @@ About::About()
     m_staticText5->setTextFormat(Qt::PlainText);
     m_staticText5->setWordWrap(true);
     m_staticText5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont schrift = m_staticText5->font();
-    schrift.setPointSize(12);
-    m_staticText5->setFont(schrift);
+    setzeSchriftgroesse(m_staticText5, 12, m_staticText5->size());
 }
 
 void About::PushButton1_Action() { close(); }

@@ -3,6 +3,7 @@
 #include "form/AnkerLayout.h"
 #include "form/Menue.h"
 #include "form/Plattform.h"
+#include "form/Schrift.h"
 #include "form/Statementtabelle.h"
 #include "presets/Voreinstellungen.h"
 #include "statement/AuszugsModell.h"
@@ -115,14 +116,14 @@ void Fenster1::erzeugeSteuerelemente()
         const Steuerelement &s = tabelle[i];
         QWidget *w = erzeuge(s, centralWidget());
         w->setObjectName(s.name.toString());
-        if (s.schriftgroesse > 0) {
-            // The layout's points are pixels, and so are its text sizes: a
-            // 12-point text fills a 20-point row as it was drawn, whatever
-            // the screen's logical resolution.
-            QFont schrift = w->font();
-            schrift.setPixelSize(s.schriftgroesse);
-            w->setFont(schrift);
-        }
+        // The layout's points are pixels, and so are its text sizes; the
+        // standard size is one fixed size too, so that a large desktop font
+        // cannot push a text out of its place.
+        const int groesse = s.schriftgroesse > 0 ? s.schriftgroesse : standardSchriftgroesse;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            setzeSchriftgroesse(label, groesse, s.ort.size());
+        else
+            setzeSchriftgroesse(w, groesse);
         if (!s.hilfe.isEmpty())
             w->setToolTip(s.hilfe.toString());
         layout->addWidget(w, s.ort, s.anker);
@@ -214,11 +215,9 @@ void Fenster1::closeEvent(QCloseEvent *ereignis)
 {
     QMainWindow::closeEvent(ereignis);
 #ifndef Q_OS_MACOS
-    // Without a global menu bar nothing would be left to quit from. The
-    // settings are not written: only the quit commands do that.
-    if (ereignis->isAccepted() && !m_beendet) {
-        m_beendet = true;
-        m_plattform.beenden();
-    }
+    // Without a global menu bar closing the window ends the program, and is
+    // the usual way to quit here: it keeps the settings as "Ende" does.
+    if (ereignis->isAccepted() && !m_beendet)
+        Programmende();
 #endif
 }

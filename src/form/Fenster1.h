@@ -120,6 +120,9 @@ public:
     // Opening: the settings into the form, then the account list from the
     // accounting application; without one, a message and the quit.
     void Event_Open();
+    // Shows the window and runs Event_Open once it has been drawn, so that
+    // the user never sees an empty frame while the account names come.
+    void oeffnen();
     // The one way out that keeps the settings: write them, then quit.
     void Programmende();
 
@@ -154,6 +157,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *ereignis) override;
+    void paintEvent(QPaintEvent *ereignis) override;
 
 private:
     template <typename T> T *steuer(int nr) const { return static_cast<T *>(m_steuer[nr]); }
@@ -165,6 +169,7 @@ private:
     Plattform &m_plattform;
     bool m_beendet = false; // the quit has been requested
     bool m_einstellungenUnlesbar = false; // the settings file existed but could not be read
+    bool m_oeffnenNachDemZeichnen = false;
     AuszugsModell *m_modell;
     // What the table shows: the last load, sharing its lines with auszug. A
     // load that stops at a missing file changes auszug's separator but not

@@ -3,10 +3,12 @@
 #include "bridge/Skriptbruecke.h"
 #include "form/Menue.h"
 #include "form/Plattform.h"
+#include "form/Wartezeiger.h"
 #include "settings/Einstellungsdatei.h"
 #include "text/Text.h"
 
 #include <QDir>
+#include <QTimer>
 
 namespace {
 
@@ -31,9 +33,20 @@ void Fenster1::Event_Open()
     }
     setzeFormular(gelesen);
 
-    const Skriptergebnis konten = Kontennamenermitteln({});
+    Skriptergebnis konten;
+    {
+        // Finoxa may take its time; the window stays drawn meanwhile (oeffnen).
+        Wartezeiger warten;
+        konten = Kontennamenermitteln({});
+    }
     if (!konten.ok() || konten.ausgabe.isEmpty()) {
-        m_plattform.meldung(this, ohneKonten);
+        // A failing script says why; an empty list where the local account
+        // book stands in says how to make one.
+        QString text = ohneKonten;
+        const QString warum = konten.ok() ? kontenmappeHinweis() : konten.meldung();
+        if (!warum.isEmpty())
+            text += u"\n\n" + warum;
+        m_plattform.meldung(this, text);
         m_beendet = true;
         m_plattform.beenden();
         return;
@@ -43,6 +56,23 @@ void Fenster1::Event_Open()
     for (QStringView name : std::as_const(namen))
         pop_konten()->addItem(name.toString());
     pop_konten()->setCurrentIndex(kontoIndexAus(kontoname, pop_konten()->count()));
+}
+
+void Fenster1::oeffnen()
+{
+    m_oeffnenNachDemZeichnen = true;
+    show();
+}
+
+void Fenster1::paintEvent(QPaintEvent *ereignis)
+{
+    QMainWindow::paintEvent(ereignis);
+    // The drawing reaches the screen when this turn of the event loop ends;
+    // the opening, which may wait long for Finoxa, comes after it.
+    if (m_oeffnenNachDemZeichnen) {
+        m_oeffnenNachDemZeichnen = false;
+        QTimer::singleShot(0, this, &Fenster1::Event_Open);
+    }
 }
 
 void Fenster1::Programmende()

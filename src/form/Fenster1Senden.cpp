@@ -5,21 +5,10 @@
 #include "booking/Skriptsenke.h"
 #include "form/Plattform.h"
 #include "form/WBestaetigung.h"
+#include "form/Wartezeiger.h"
 #include "text/Text.h"
 
-#include <QApplication>
 #include <QFileInfo>
-
-namespace {
-
-// The run blocks the window until the last booking has been handed over.
-struct Wartezeiger
-{
-    Wartezeiger() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Wartezeiger() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 QString Fenster1::buchung_erzeugen()
 {
@@ -32,6 +21,7 @@ QString Fenster1::buchung_erzeugen()
     Skriptsenke senke;
     Laufergebnis ergebnis;
     {
+        // The run blocks the window until the last booking has been handed over.
         Wartezeiger warten;
         ergebnis = buchungslauf(eingabe, senke);
     }

@@ -4,12 +4,6 @@
 #include <QLineEdit>
 #include <QMenu>
 
-namespace {
-
-QLineEdit *fokussiertesFeld() { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }
-
-}
-
 Menü &Menü::instanz()
 {
     // A QPointer, not a plain pointer: should a window delete the menu bar
@@ -57,29 +51,30 @@ Menü::Menü()
 
     // The edit items are the focused text field's commands; a read-only field
     // offers only copying.
-    connect(m_editUndo, &QAction::triggered, this, [] {
-        if (QLineEdit *feld = fokussiertesFeld(); feld && !feld->isReadOnly())
+    connect(m_editUndo, &QAction::triggered, this, [this] {
+        if (QLineEdit *feld = bearbeitungsfeld(); feld && !feld->isReadOnly())
             feld->undo();
     });
-    connect(m_editCut, &QAction::triggered, this, [] {
-        if (QLineEdit *feld = fokussiertesFeld(); feld && !feld->isReadOnly())
+    connect(m_editCut, &QAction::triggered, this, [this] {
+        if (QLineEdit *feld = bearbeitungsfeld(); feld && !feld->isReadOnly())
             feld->cut();
     });
-    connect(m_editCopy, &QAction::triggered, this, [] {
-        if (QLineEdit *feld = fokussiertesFeld())
+    connect(m_editCopy, &QAction::triggered, this, [this] {
+        if (QLineEdit *feld = bearbeitungsfeld())
             feld->copy();
     });
-    connect(m_editPaste, &QAction::triggered, this, [] {
-        if (QLineEdit *feld = fokussiertesFeld(); feld && !feld->isReadOnly())
+    connect(m_editPaste, &QAction::triggered, this, [this] {
+        if (QLineEdit *feld = bearbeitungsfeld(); feld && !feld->isReadOnly())
             feld->paste();
     });
     // Without a selection QLineEdit::del() would take the next character.
-    connect(m_editClear, &QAction::triggered, this, [] {
-        if (QLineEdit *feld = fokussiertesFeld(); feld && !feld->isReadOnly() && feld->hasSelectedText())
+    connect(m_editClear, &QAction::triggered, this, [this] {
+        if (QLineEdit *feld = bearbeitungsfeld(); feld && !feld->isReadOnly() && feld->hasSelectedText())
             feld->del();
     });
 
-    connect(qApp, &QApplication::focusChanged, this, [this] { bearbeitenAktualisieren(); });
+    connect(
+        qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *neu) { fokusGewechselt(neu); });
     connect(m_bearbeiten, &QMenu::aboutToShow, this, [this] { bearbeitenAktualisieren(); });
     connect(m_ablage, &QMenu::aboutToShow, this, [this] { vorbereiten(); });
     connect(m_bearbeiten, &QMenu::aboutToShow, this, [this] { vorbereiten(); });
@@ -149,9 +144,27 @@ void Menü::ausfuehren(const QString &item)
         QCoreApplication::quit();
 }
 
+void Menü::fokusGewechselt(QWidget *neu)
+{
+    // Opening the menus or moving from one to the next hands the focus to
+    // the menu bar or a menu; the edit items still belong to the field the
+    // user was typing in.
+    if (qobject_cast<QMenuBar *>(neu) || qobject_cast<QMenu *>(neu))
+        return;
+    m_feld = qobject_cast<QLineEdit *>(neu);
+    bearbeitenAktualisieren();
+}
+
+QLineEdit *Menü::bearbeitungsfeld() const
+{
+    if (m_feld && m_feld->isEnabled() && m_feld->window() == QApplication::activeWindow())
+        return m_feld;
+    return nullptr;
+}
+
 void Menü::bearbeitenAktualisieren()
 {
-    QLineEdit *feld = fokussiertesFeld();
+    QLineEdit *feld = bearbeitungsfeld();
     const bool schreibbar = feld && !feld->isReadOnly();
     m_editUndo->setEnabled(schreibbar);
     m_editCut->setEnabled(schreibbar);

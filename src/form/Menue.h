@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QList>
 #include <QMenuBar>
 #include <QPointer>
@@ -72,6 +73,10 @@ private:
         QAction::MenuRole rolle = QAction::NoRole);
     void ausfuehren(const QString &item);
     void vorbereiten();
+    void fokusGewechselt(QWidget *neu);
+    // The text field the edit items act on: the last one that had the focus,
+    // while its window is in front.
+    QLineEdit *bearbeitungsfeld() const;
     void bearbeitenAktualisieren();
     void anFensterBinden();
 
@@ -87,6 +92,7 @@ private:
     QAction *m_editPaste;
     QAction *m_editClear;
 
+    QPointer<QLineEdit> m_feld;
     QList<Eintrag> m_handler;
     QList<Vorbereitung> m_vorbereitungen;
     QMetaObject::Connection m_fensterBindung;

@@ -1,5 +1,7 @@
 #include "form/WBestaetigung.h"
 
+#include "form/Schrift.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -33,12 +35,15 @@ wBestaetigung::wBestaetigung()
     m_staticText1->setGeometry(60, 19, 182, 30);
     m_staticText1->setTextFormat(Qt::PlainText);
     m_staticText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_staticText1->setFont(QFont(QStringLiteral("Geneva"), 16));
+    const QFont geneva(QStringLiteral("Geneva"));
+    m_staticText1->setFont(geneva);
+    setzeSchriftgroesse(m_staticText1, 16, m_staticText1->size());
 
     m_pbOK = new QPushButton(QStringLiteral("OK"), this);
     m_pbOK->setObjectName(QStringLiteral("pbOK"));
     m_pbOK->setGeometry(116, 72, 69, 20);
-    m_pbOK->setFont(QFont(QStringLiteral("Geneva"), 10));
+    m_pbOK->setFont(geneva);
+    setzeSchriftgroesse(m_pbOK, 10);
     m_pbOK->setDefault(true);
     connect(m_pbOK, &QPushButton::clicked, this, &wBestaetigung::pbOK_Action);
 }

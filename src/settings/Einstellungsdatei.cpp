@@ -175,6 +175,27 @@ void wendeEinstellungenAn(QByteArrayView inhalt, Importformular &formular, QStri
         formular.text(Textfeld::ed_separator) = QStringLiteral(";");
 }
 
+QStringList einstellungsSchluessel()
+{
+    QStringList namen;
+    for (const Schluessel &s : schluessel)
+        namen << s.text.chopped(1).toString();
+    return namen;
+}
+
+bool setzeEinstellung(QStringView name, const QString &wert, Importformular &formular, QString &kontoname)
+{
+    for (const Schluessel &s : schluessel) {
+        if (Text::gleich(s.text.chopped(1), name)) {
+            wendeWertAn(s, wert, formular, kontoname);
+            if (formular.text(Textfeld::ed_separator).isEmpty())
+                formular.text(Textfeld::ed_separator) = QStringLiteral(";");
+            return true;
+        }
+    }
+    return false;
+}
+
 QByteArray einstellungsText(const Importformular &formular, const QString &kontoName, int kontoIndex)
 {
     QString text;

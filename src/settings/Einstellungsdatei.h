@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
+#include <QStringView>
 
 class QIODevice;
 
@@ -25,6 +27,16 @@ Lesestatus liesEinstellungen(const QString &pfad, Importformular &formular, QStr
 // Applies the lines of a file already read (UTF-8; CR, LF and CRLF end a
 // line), then puts ";" into an empty separator field.
 void wendeEinstellungenAn(QByteArrayView inhalt, Importformular &formular, QString &kontoname);
+
+// The keys of the file without their colon, in file order: "Datum",
+// "Betrag", … "Spaltenname".
+QStringList einstellungsSchluessel();
+
+// Applies one line of the file given as key and value, as if the file held
+// "Datum:2" (key case ignored, and an empty separator becomes ";"). False
+// for a key the file does not have.
+bool setzeEinstellung(
+    QStringView schluessel, const QString &wert, Importformular &formular, QString &kontoname);
 
 // The 22 lines, each ended by LF, UTF-8 without BOM. `kontoName` is the text
 // of the selected account (empty for none), `kontoIndex` its index (-1 for

@@ -104,9 +104,83 @@ bool Datum::setzeTag(qint64 tag)
     return setzeJahrMonatTag(d.jahr, d.monat, tag);
 }
 
+namespace {
+
+bool istZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The number of ASCII digits at `stelle`, at most `hoechstens`.
+qsizetype zifferAnzahl(QStringView text, qsizetype stelle, qsizetype hoechstens)
+{
+    qsizetype n = 0;
+    while (stelle + n < text.size() && n < hoechstens && istZiffer(text[stelle + n]))
+        ++n;
+    return n;
+}
+
+// Whether `text` is a whole time of day: H:MM[:SS[.f…]][Z|±HH[:]MM].
+bool istUhrzeit(QStringView text)
+{
+    qsizetype i = zifferAnzahl(text, 0, 2);
+    if (i == 0 || i >= text.size() || text[i] != u':' || zifferAnzahl(text, i + 1, 2) != 2)
+        return false;
+    i += 3;
+    if (i < text.size() && text[i] == u':') {
+        if (zifferAnzahl(text, i + 1, 2) != 2)
+            return false;
+        i += 3;
+        if (i < text.size() && (text[i] == u'.' || text[i] == u',')) {
+            const qsizetype bruch = zifferAnzahl(text, i + 1, text.size());
+            if (bruch == 0)
+                return false;
+            i += 1 + bruch;
+        }
+    }
+    if (i < text.size() && text[i] == u'Z')
+        ++i;
+    else if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        if (zifferAnzahl(text, i + 1, 2) != 2)
+            return false;
+        i += 3;
+        if (i < text.size() && text[i] == u':')
+            ++i;
+        if (zifferAnzahl(text, i, 2) != 2)
+            return false;
+        i += 2;
+    }
+    return i == text.size();
+}
+
+} // namespace
+
+QStringView Datum::ohneUhrzeit(QStringView text)
+{
+    const QStringView ohneBlanks = text.trimmed();
+    qsizetype ende = 0;
+    while (ende < ohneBlanks.size() && !ohneBlanks[ende].isSpace() && ohneBlanks[ende] != u'T')
+        ++ende;
+    if (ende == 0 || ende == ohneBlanks.size())
+        return text;
+    qsizetype uhrzeit = ende;
+    if (ohneBlanks[ende] == u'T')
+        ++uhrzeit;
+    else
+        while (ohneBlanks[uhrzeit].isSpace())
+            ++uhrzeit;
+    if (!istUhrzeit(ohneBlanks.sliced(uhrzeit)))
+        return text;
+    return ohneBlanks.first(ende);
+}
+
+Datum Datum::tagesanfang() const
+{
+    Datum anfang = *this;
+    anfang.m_ms = 0;
+    return anfang;
+}
+
 bool Datum::liesText(QStringView text)
 {
-    text = text.trimmed();
+    text = ohneUhrzeit(text.trimmed());
     // Splits off a run of 1 to `hoechstens` ASCII digits at `stelle`.
     const auto ziffern = [&](qsizetype &stelle, int hoechstens, int &wert) {
         const qsizetype anfang = stelle;

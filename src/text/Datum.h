@@ -38,11 +38,21 @@ public:
     //   D.M.YYYY and DD.MM.YYYY   ("5.1.2023", "05.01.2023"),
     //   D.M.YY                    (two-digit year: 20YY, "05.01.24" is 2024),
     //   D.M.Y and D.M.YYY         (years below 100 and 1000 as written back),
-    //   YYYY-MM-DD                (ISO).
-    // Day and month must form a real calendar date. Slash forms are never
-    // accepted. On success the date becomes that day at 00:00 and true is
-    // returned; on failure it stays as it was.
+    //   YYYY-MM-DD                (ISO),
+    // each also with a time of day after it (see ohneUhrzeit), which is
+    // ignored. Day and month must form a real calendar date. Slash forms are
+    // never accepted. On success the date becomes that day at 00:00 and true
+    // is returned; on failure it stays as it was.
     bool liesText(QStringView text);
+
+    // `text` without a time of day that follows the date after blanks or a
+    // "T": "H:MM", "H:MM:SS" with an optional fraction of a second, then
+    // optionally "Z" or an offset such as "+01:00" ("15.01.2023 10:30",
+    // "2023-01-15T10:30:00Z"). Unchanged when no such time ends the text.
+    static QStringView ohneUhrzeit(QStringView text);
+
+    // The same day at 00:00.
+    Datum tagesanfang() const;
 
     // "05.01.2023": two-digit day and month, the year as a plain number.
     QString alsText() const;

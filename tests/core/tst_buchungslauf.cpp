@@ -24,6 +24,9 @@ private Q_SLOTS:
     void startmarke();
     void datumsbereich_data();
     void datumsbereich();
+    void datumMitUhrzeitImBereich();
+    void zweistelligesJahrBleibtEinJahr();
+    void keinNulInDenTexten();
     void senkenfehlerBeendetLauf_data();
     void senkenfehlerBeendetLauf();
     void abgebrochenesSkript_data();
@@ -314,6 +317,50 @@ void TstBuchungslauf::datumsbereich()
     QCOMPARE(ergebnis.rueckgabe(), QString());
     QCOMPARE(lauf.spalte(Datum_), erwartet);
     QCOMPARE(ergebnis.uebergeben, erwartet.size());
+}
+
+void TstBuchungslauf::datumMitUhrzeitImBereich()
+{
+    // Read as a date, not left at the start of the run (which lies outside).
+    Testlauf lauf({ "15.01.2023 10:30;1,00", "2023-01-31T23:59:59;2,00", "01.02.2023 00:00:00;3,00" },
+        { "ed_datum=1", "ed_betrag=2", "ed_datumvon=01.01.2023", "ed_datumbis=31.01.2023 12:00" });
+    const Laufergebnis ergebnis = lauf.starten();
+    QVERIFY(ergebnis.bestanden());
+    QCOMPARE(lauf.spalte(Datum_), (QStringList { "15.01.2023", "31.01.2023" }));
+    QCOMPARE(ergebnis.zaehler[Auslassung::AusserhalbDatumsbereich], 1);
+}
+
+void TstBuchungslauf::zweistelligesJahrBleibtEinJahr()
+{
+    // Year 23 is written "15.01.23"; the next row, whose date cannot be read,
+    // keeps that same date, and so does the range test.
+    Testlauf lauf({ "23-01-15;1,00", "kein Datum;2,00", "2023-02-01;3,00" }, { "ed_datum=1", "ed_betrag=2" });
+    QVERIFY(lauf.starten().bestanden());
+    QCOMPARE(lauf.spalte(Datum_), QStringList { "01.02.2023" });
+
+    Testlauf ohneBereich(
+        { "23-01-15;1,00", "kein Datum;2,00" }, { "ed_datum=1", "ed_betrag=2", "ed_datumvon=01.01.0001" });
+    QVERIFY(ohneBereich.starten().bestanden());
+    QCOMPARE(ohneBereich.spalte(Datum_), (QStringList { "15.01.23", "15.01.23" }));
+}
+
+void TstBuchungslauf::keinNulInDenTexten()
+{
+    // A two-byte statement read as single bytes: a NUL after every character.
+    QString zeile;
+    for (QChar c : QStringLiteral("15.01.2023;16.01.2023;-12,50;Rewe/Markt;Lebensmittel;Einkauf;Bon;R-17")) {
+        zeile.append(c);
+        zeile.append(QChar(0));
+    }
+    Testlauf lauf({ zeile },
+        { "ed_datum=1", "ed_valuta=2", "ed_betrag=3", "ed_klient=4", "ed_kategorie=5", "ed_komm1=6",
+            "ed_komm2=7", "ed_selbstdef=8", "ed_spaltenname=Re" + QString(QChar(0)) + "f" });
+    lauf.eingabe.konto = QStringLiteral("Gi") + QChar(0) + QStringLiteral("ro");
+    QVERIFY(lauf.starten().bestanden());
+    // Only the date step reads past the NULs; the value date falls back to the booking date.
+    const QStringList erwartet { "15.01.2023", "15.01.2023", "1250", "Giro", "Unbekannt", "Lebensmittel",
+        "Rewe", "Einkauf\rBon", "Ref#R-17" };
+    QCOMPARE(lauf.senke.buchungen, QList<QStringList> { erwartet });
 }
 
 void TstBuchungslauf::senkenfehlerBeendetLauf_data()

@@ -65,6 +65,15 @@ void TstDatumsschritt::datumsschritt_data()
                                            << "05.01.123";
     QTest::newRow("US mit Uhrzeit") << ende31 << "01/15/2023 10:30"
                                     << "15.01.2023";
+    QTest::newRow("US kurz mit Uhrzeit") << ende31 << "1/5/23 10:30"
+                                         << "05.01.2023";
+    QTest::newRow("TT.MM.JJJJ mit Uhrzeit") << ende31 << "15.01.2023 10:30"
+                                            << "15.01.2023";
+    QTest::newRow("TT.MM.JJJJ mit Sekunden") << ende31 << "15.01.2023 10:30:00"
+                                             << "15.01.2023";
+    QTest::newRow("ISO mit T") << ende31 << "2023-01-15T10:30"
+                               << "15.01.2023";
+    QTest::newRow("NUL und Uhrzeit") << ende31 << mitNul(u"15.01.2023 10:30") << "15.01.2023";
     QTest::newRow("NUL zwischen den Zeichen") << ende31 << mitNul(u"15.01.2023") << "15.01.2023";
     QTest::newRow("NUL bei ISO") << ende31 << mitNul(u"2023-01-15") << "15.01.2023";
     QTest::newRow("leer") << ende31 << ""
@@ -114,6 +123,8 @@ void TstDatumsschritt::valutaschritt_data()
                                            << "15.01.2023";
     QTest::newRow("ISO kurz wird nicht gelesen") << "2023-1-17"
                                                  << "15.01.2023";
+    QTest::newRow("mit Uhrzeit") << "17.01.2023 10:30:00"
+                                 << "17.01.2023";
 }
 
 void TstDatumsschritt::valutaschritt()
@@ -170,9 +181,19 @@ void TstDatumsschritt::bereich_data()
     QTest::newRow("bis kein Datum") << ""
                                     << "irgendwann"
                                     << "15.06.2024" << true;
-    QTest::newRow("Datum nicht lesbar") << ""
-                                        << "Heute"
-                                        << "" << true;
+    QTest::newRow("Grenzen mit Uhrzeit") << "01.03.2023 10:00"
+                                         << "31.03.2023 08:00"
+                                         << "31.03.2023" << true;
+    QTest::newRow("noch kein Datum") << ""
+                                     << "Heute"
+                                     << "" << true;
+    // The booking date as held, not its text read back: year 23 is no 2023.
+    QTest::newRow("Jahr 23") << "01.01.2000"
+                             << "Heute"
+                             << "23-01-15" << false;
+    QTest::newRow("Jahr 23 ohne Untergrenze") << ""
+                                              << "Heute"
+                                              << "23-01-15" << false;
 }
 
 void TstDatumsschritt::bereich()
@@ -187,10 +208,20 @@ void TstDatumsschritt::bereich()
     formular.text(Textfeld::ed_datumbis) = bis;
     const Datumsbereich b = datumsbereich(formular, jetzt);
 
-    // A date that cannot be read leaves the working date at the start of the
+    // Before any row had a date the working date stays at the start of the
     // run, which lies inside "up to now".
     Datum arbeitsdatum = jetzt;
-    QCOMPARE(bereichstest(datum, arbeitsdatum, b), drin);
+    std::optional<Datum> buchungsdatum;
+    if (!datum.isEmpty()) {
+        QString geschrieben;
+        ::datumsschritt(datum, arbeitsdatum, geschrieben);
+        buchungsdatum = arbeitsdatum;
+        // Whatever the value-date step left there plays no part.
+        arbeitsdatum = Datum(1900, 1, 1);
+    }
+    QCOMPARE(bereichstest(buchungsdatum, arbeitsdatum, b), drin);
+    if (buchungsdatum)
+        QCOMPARE(arbeitsdatum, buchungsdatum->tagesanfang());
 }
 
 void TstDatumsschritt::schreibeDatumWieAlsText()

@@ -186,7 +186,17 @@ void TstText::datumLesen_data()
     QTest::newRow("Slash kurz") << "01/15/23" << false << "";
     QTest::newRow("Heute") << "Heute" << false << "";
     QTest::newRow("leer") << "" << false << "";
-    QTest::newRow("Uhrzeit dahinter") << "05.01.2023 10:30" << false << "";
+    QTest::newRow("Uhrzeit dahinter") << "05.01.2023 10:30" << true << "05.01.2023";
+    QTest::newRow("Uhrzeit mit Sekunden") << "05.01.2023 10:30:00" << true << "05.01.2023";
+    QTest::newRow("Uhrzeit nach zwei Blanks") << "5.1.23  8:05" << true << "05.01.2023";
+    QTest::newRow("ISO mit T") << "2023-01-15T10:30" << true << "15.01.2023";
+    QTest::newRow("ISO mit Bruchteil und Z") << "2023-01-15T10:30:00.250Z" << true << "15.01.2023";
+    QTest::newRow("ISO mit Zeitzone") << "2023-01-15 10:30:00+01:00" << true << "15.01.2023";
+    QTest::newRow("Stunde allein") << "05.01.2023 10" << false << "";
+    QTest::newRow("Minute einstellig") << "05.01.2023 10:3" << false << "";
+    QTest::newRow("Uhr dahinter") << "05.01.2023 10:30 Uhr" << false << "";
+    QTest::newRow("T ohne Uhrzeit") << "2023-01-15T" << false << "";
+    QTest::newRow("Text dahinter") << "05.01.2023 Miete" << false << "";
     QTest::newRow("fuenfstelliges Jahr") << "05.01.20233" << false << "";
     QTest::newRow("ISO kurz") << "2023-1-5" << false << "";
 }

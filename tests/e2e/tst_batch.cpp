@@ -17,6 +17,7 @@ private Q_SLOTS:
     void probelaufGibtDieBuchungenAus_data();
     void probelaufGibtDieBuchungenAus();
     void voreinstellungNachName();
+    void einzelneEinstellungen();
     void rueckgabewerte_data();
     void rueckgabewerte();
     void echterLaufSchreibtInDieKontenmappe();
@@ -127,38 +128,93 @@ void TstBatch::voreinstellungNachName()
                        "10.01.2024\t11.01.2024\t1200\tSparkonto\tUnbekannt\tSonstiges\t\tGutschrift Rückgabe\t#\n"));
 }
 
+void TstBatch::einzelneEinstellungen()
+{
+    // The whole import on the command line, without any settings file.
+    const Lauf lauf = batch({ QStringLiteral("--set"), QStringLiteral("Datum=1"), QStringLiteral("--set"),
+        QStringLiteral("Betrag=5"), QStringLiteral("--set=Klient=3"), QStringLiteral("--set"),
+        QStringLiteral("komm1=4"), QStringLiteral("--set"), QStringLiteral("Valuta=2"),
+        QStringLiteral("--set"), QStringLiteral("Datumvon=01.01.2024"), QStringLiteral("--to"),
+        QStringLiteral("31.01.2024"), QStringLiteral("--account"), QStringLiteral("Girokonto"),
+        QStringLiteral("--dry-run"), fixture(QStringLiteral("girokonto.csv")) });
+    QFile erwartet(fixture(QStringLiteral("girokonto-januar.erwartet")));
+    QVERIFY(erwartet.open(QIODevice::ReadOnly));
+    QCOMPARE(lauf.ausgabe, QString::fromUtf8(erwartet.readAll()));
+    QCOMPARE(lauf.status, 0);
+
+    // After the settings file and the preset: here the payee and comment
+    // columns of the file are swapped, and one booking is left.
+    const Lauf danach = batch({ QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
+        QStringLiteral("--set"), QStringLiteral("Klient=4"), QStringLiteral("--set"),
+        QStringLiteral("Komm1=3"), QStringLiteral("--from"), QStringLiteral("15.01.2024"),
+        QStringLiteral("--to"), QStringLiteral("15.01.2024"), QStringLiteral("--dry-run"),
+        fixture(QStringLiteral("girokonto.csv")) });
+    QCOMPARE(danach.ausgabe,
+        QStringLiteral("15.01.2024\t15.01.2024\t245000\tUnbekannt\tGirokonto\tSonstiges\tGehalt\tArbeitgeber "
+                       "AG\t#\n"));
+    QCOMPARE(danach.fehler, QStringLiteral("1 Buchung würde übergeben.\n"));
+    QCOMPARE(danach.status, 0);
+}
+
 void TstBatch::rueckgabewerte_data()
 {
     QTest::addColumn<QStringList>("argumente");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QString>("meldung"); // part of the standard error
+    QTest::addColumn<QString>("ausgabe"); // part of the standard output
 
     const QString einstellungen = fixture(QStringLiteral("einstellungen.plist"));
     const QString auszug = fixture(QStringLiteral("girokonto.csv"));
-    QTest::newRow("Hilfe") << QStringList{QStringLiteral("--help")} << 0 << QString();
-    QTest::newRow("unbekannte Option") << QStringList{QStringLiteral("--schnell"), auszug} << 2
-                                       << QStringLiteral("Unbekannte Option: --schnell");
-    QTest::newRow("ohne Datei") << QStringList{QStringLiteral("--dry-run")} << 2
-                                << QStringLiteral("Es fehlt die Kontoauszugsdatei.");
-    QTest::newRow("zwei Dateien") << QStringList{auszug, auszug} << 2 << QStringLiteral("nur eine");
-    QTest::newRow("Wert fehlt") << QStringList{auszug, QStringLiteral("--account")} << 2
-                                << QStringLiteral("--account braucht einen Wert");
-    QTest::newRow("kein Datum") << QStringList{QStringLiteral("--from"), QStringLiteral("12/31/2023"), auszug} << 2
-                                << QStringLiteral("kein Datum");
-    QTest::newRow("unbekannte Voreinstellung")
-        << QStringList{QStringLiteral("--preset"), QStringLiteral("Sparbuch"), auszug} << 2
-        << QStringLiteral("Unbekannte Importvoreinstellung");
-    QTest::newRow("Einstellungsdatei fehlt")
-        << QStringList{QStringLiteral("--settings"), QStringLiteral("/nicht/da.plist"), auszug} << 2
-        << QStringLiteral("kann nicht gelesen werden");
-    QTest::newRow("Kontoauszug fehlt")
-        << QStringList{QStringLiteral("--settings"), einstellungen, QStringLiteral("--dry-run"),
-               QStringLiteral("/nicht/da.csv")}
-        << 1 << QStringLiteral("Datei /nicht/da.csv ist nicht vorhanden");
-    QTest::newRow("Spalte zu groß")
-        << QStringList{QStringLiteral("--settings"), einstellungen, QStringLiteral("--preset"), QStringLiteral("UBS"),
-               QStringLiteral("--dry-run"), auszug}
-        << 1 << QStringLiteral("Eintrag in Datum zu groß, so viele Spalten gibt es nicht");
+    const QString aufruf = QStringLiteral("Aufruf: csv-import-batch");
+    const auto zeile = [](const char *name, const QStringList &argumente, int status, const QString &meldung,
+                           const QString &ausgabe = {}) {
+        QTest::newRow(name) << argumente << status << meldung << ausgabe;
+    };
+    zeile("Hilfe", { QStringLiteral("--help") }, 0, {}, QStringLiteral("--set SCHLÜSSEL=WERT"));
+    zeile("-h ist Hilfe, kein Dateiname", { QStringLiteral("-h"), auszug }, 0, {}, aufruf);
+    zeile("Version", { QStringLiteral("--version") }, 0, {}, QStringLiteral("csv-import-batch 1.2.1\n"));
+    zeile("unbekannte Option", { QStringLiteral("--schnell"), auszug }, 2,
+        QStringLiteral("Unbekannte Option: --schnell\n") + aufruf);
+    zeile("unbekannte kurze Option", { QStringLiteral("-x"), auszug }, 2,
+        QStringLiteral("Unbekannte Option: -x"));
+    zeile(
+        "ohne Datei", { QStringLiteral("--dry-run") }, 2, QStringLiteral("Es fehlt die Kontoauszugsdatei."));
+    zeile("zwei Dateien", { auszug, auszug }, 2, QStringLiteral("nur eine"));
+    zeile("Wert fehlt", { auszug, QStringLiteral("--account") }, 2,
+        QStringLiteral("Die Option --account braucht einen Wert.\n") + aufruf);
+    zeile("Schalter mit Wert", { QStringLiteral("--dry-run=ja"), auszug }, 2,
+        QStringLiteral("Die Option --dry-run nimmt keinen Wert."));
+    zeile("--set ohne =", { QStringLiteral("--set"), QStringLiteral("Datum"), auszug }, 2,
+        QStringLiteral("--set erwartet SCHLÜSSEL=WERT"));
+    zeile("--set unbekannter Schlüssel", { QStringLiteral("--set"), QStringLiteral("Spalte=2"), auszug }, 2,
+        QStringLiteral("\"Spalte\" ist kein Schlüssel der Einstellungsdatei"));
+    zeile("kein Datum", { QStringLiteral("--from"), QStringLiteral("12/31/2023"), auszug }, 2,
+        QStringLiteral("kein Datum"));
+    zeile("unbekannte Voreinstellung", { QStringLiteral("--preset"), QStringLiteral("Sparbuch"), auszug }, 2,
+        QStringLiteral("Unbekannte Importvoreinstellung"));
+    zeile("Einstellungsdatei fehlt",
+        { QStringLiteral("--settings"), QStringLiteral("/nicht/da.plist"), auszug }, 2,
+        QStringLiteral("kann nicht gelesen werden"));
+    // A first run: nothing says where date and amount are.
+    for (const bool probelauf : { false, true }) {
+        QStringList argumente { QStringLiteral("--account"), QStringLiteral("Girokonto"), auszug };
+        if (probelauf)
+            argumente.prepend(QStringLiteral("--dry-run"));
+        zeile(probelauf ? "weder Datum noch Betrag, Probelauf" : "weder Datum noch Betrag", argumente, 2,
+            QStringLiteral("Weder eine Datums- noch eine Betragsspalte ist zugeordnet"));
+    }
+    zeile("Betrag allein genügt",
+        { QStringLiteral("--set"), QStringLiteral("Betrag=5"), QStringLiteral("--account"),
+            QStringLiteral("Girokonto"), QStringLiteral("--dry-run"), auszug },
+        0, QStringLiteral("5 Buchungen würden übergeben."));
+    zeile("Kontoauszug fehlt",
+        { QStringLiteral("--settings"), einstellungen, QStringLiteral("--dry-run"),
+            QStringLiteral("/nicht/da.csv") },
+        1, QStringLiteral("Datei /nicht/da.csv ist nicht vorhanden"));
+    zeile("Spalte zu groß",
+        { QStringLiteral("--settings"), einstellungen, QStringLiteral("--preset"), QStringLiteral("UBS"),
+            QStringLiteral("--dry-run"), auszug },
+        1, QStringLiteral("Eintrag in Datum zu groß, so viele Spalten gibt es nicht"));
 }
 
 void TstBatch::rueckgabewerte()
@@ -166,14 +222,13 @@ void TstBatch::rueckgabewerte()
     QFETCH(QStringList, argumente);
     QFETCH(int, status);
     QFETCH(QString, meldung);
+    QFETCH(QString, ausgabe);
 
     const Lauf lauf = batch(argumente);
     QCOMPARE(lauf.status, status);
     QVERIFY2(lauf.fehler.contains(meldung), qPrintable(lauf.fehler));
-    if (status == 0)
-        QVERIFY(lauf.ausgabe.contains(QStringLiteral("Aufruf: csv-import-batch")));
-    else
-        QVERIFY(kontenmappe({QStringLiteral("buchungen")}).ausgabe.isEmpty());
+    QVERIFY2(lauf.ausgabe.contains(ausgabe), qPrintable(lauf.ausgabe));
+    QVERIFY(kontenmappe({ QStringLiteral("buchungen") }).ausgabe.isEmpty());
 }
 
 void TstBatch::echterLaufSchreibtInDieKontenmappe()
@@ -206,6 +261,8 @@ void TstBatch::ohneKontenmappe()
         fixture(QStringLiteral("girokonto.csv"))});
     QCOMPARE(lauf.status, 1);
     QVERIFY2(lauf.fehler.contains(QStringLiteral("keine Kontenmappe")), qPrintable(lauf.fehler));
+    QVERIFY2(
+        lauf.fehler.contains(QStringLiteral("/kontenmappe anlegen \"Girokonto\"")), qPrintable(lauf.fehler));
 }
 
 void TstBatch::unlesbareEigeneEinstellungen()

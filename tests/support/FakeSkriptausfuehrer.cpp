@@ -10,8 +10,12 @@ Skriptergebnis FakeSkriptausfuehrer::ausfuehren(const QString &datei, const QStr
     ergebnis.datei = datei;
     if (datei.endsWith(u"/Kontennamen ermitteln.scpt")) {
         ++kontennamenAufrufe;
+        if (beiKontennamen)
+            beiKontennamen();
         ergebnis.ausgabe = kontennamen;
         ergebnis.status = kontennamenStatus;
+        if (!ergebnis.ok())
+            ergebnis.fehlerausgabe = fehlerausgabe;
     } else if (datei.endsWith(u"/buchungViaDA3.scpt")) {
         buchungen.append(argumente);
         if (buchungen.size() == scheitertBeiBuchung) {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // Stands in for the script runner: answers the account-names script with a
 // prepared text, records every booking handed over, and can fail a chosen
 // booking. Installs itself while it lives.
@@ -16,9 +18,12 @@ public:
 
     Skriptergebnis ausfuehren(const QString &datei, const QStringList &argumente) override;
 
-    // Output and status of "Kontennamen ermitteln.scpt".
+    // Output and status of "Kontennamen ermitteln.scpt"; when it fails, its
+    // error output is `fehlerausgabe`.
     QString kontennamen;
     Skriptergebnis::Status kontennamenStatus = Skriptergebnis::Status::Ok;
+    // Runs while the account-names script runs.
+    std::function<void()> beiKontennamen;
     // With a value above 0 the booking script fails on that call (from 1),
     // ending with `scheiternMit` (exit status 1) and this error output.
     int scheitertBeiBuchung = 0;

@@ -73,7 +73,7 @@ void TstFensterAufbau::steuerelemente_data()
 {
     QTest::addColumn<QString>("art");
     QTest::addColumn<QRect>("ort");
-    QTest::addColumn<int>("schrift"); // points, 0 for the standard size
+    QTest::addColumn<int>("schrift"); // pixels, 0 for the standard size
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("hilfe");
 
@@ -185,10 +185,14 @@ void TstFensterAufbau::steuerelemente()
     QVERIFY2(w->inherits(art.toUtf8().constData()), w->metaObject()->className());
     QCOMPARE(w->geometry(), ort);
     QCOMPARE(w->toolTip(), hilfe);
-    if (schrift)
-        QCOMPARE(w->font().pixelSize(), schrift);
+    // Pixels, the standard size too; a label may be a little smaller where
+    // the desktop's font family is too wide for its place.
+    const int groesse = schrift ? schrift : 12;
+    if (qobject_cast<QLabel *>(w))
+        QVERIFY2(w->font().pixelSize() <= groesse && w->font().pixelSize() >= groesse * 3 / 4,
+            qPrintable(QString::number(w->font().pixelSize())));
     else
-        QCOMPARE(w->font().pointSizeF(), QApplication::font().pointSizeF());
+        QCOMPARE(w->font().pixelSize(), groesse);
     QCOMPARE(w->font().family(), QApplication::font().family());
     QVERIFY(!w->font().bold() && !w->font().italic() && !w->font().underline());
     QVERIFY(w->isEnabled());

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -44,12 +45,17 @@ private Q_SLOTS:
     void unlesbareEinstellungenBeimEnde();
     void vollePlatteBehaeltEinstellungen();
     void langerWertBleibtGanz();
-    void schliessfeldSchreibtNichts();
+    void schliessfeld();
+    void oeffnenNachDemZeichnen();
     void beendenBeiAboutVorn();
     void menueAktivierung();
 
+protected:
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
+
 private:
     Fenster1 &oeffne(const QString &konten);
+    int m_zeichnungen = 0;
 
     std::unique_ptr<TemporaereEinstellungen> einstellungen;
     std::unique_ptr<FakeSkriptausfuehrer> skripte;
@@ -152,21 +158,38 @@ void TstFensterStartEnde::ohneKontenliste_data()
 {
     QTest::addColumn<QString>("ausgabe");
     QTest::addColumn<Skriptergebnis::Status>("status");
-    QTest::newRow("leere Ausgabe") << QString() << Skriptergebnis::Status::Ok;
-    QTest::newRow("Skript fehlt") << QString() << Skriptergebnis::Status::Fehlt;
-    QTest::newRow("Skript scheitert mit Ausgabe") << "Giro" << Skriptergebnis::Status::Fehlerstatus;
+    QTest::addColumn<QString>("warum"); // what follows the message after an empty line
+
+    const QString skript
+        = QDir::toNativeSeparators(skriptOrdner() + QStringLiteral("/Kontennamen ermitteln.scpt"));
+#ifdef Q_OS_MACOS
+    QTest::newRow("leere Ausgabe") << QString() << Skriptergebnis::Status::Ok << QString();
+#else
+    QTest::newRow("leere Ausgabe, lokale Kontenmappe")
+        << QString() << Skriptergebnis::Status::Ok << kontenmappeHinweis();
+    QVERIFY(kontenmappeHinweis().endsWith(QStringLiteral("/kontenmappe anlegen \"Girokonto\"")));
+#endif
+    QTest::newRow("Skript fehlt")
+        << QString() << Skriptergebnis::Status::Fehlt
+        << QStringLiteral("Das Skript „%1“ wurde nicht gefunden.\nKontenmappe ist gesperrt").arg(skript);
+    QTest::newRow("Skript scheitert mit Ausgabe")
+        << "Giro" << Skriptergebnis::Status::Fehlerstatus
+        << QStringLiteral("Das Skript „%1“ endete mit dem Fehlerstatus 0.\nKontenmappe ist gesperrt")
+               .arg(skript);
 }
 
 void TstFensterStartEnde::ohneKontenliste()
 {
     QFETCH(QString, ausgabe);
     QFETCH(Skriptergebnis::Status, status);
+    QFETCH(QString, warum);
     const QByteArray vorher = "Datum:3\nKontoname:1\n";
     einstellungen->schreibe(vorher);
     skripte->kontennamenStatus = status;
 
     Fenster1 &f = oeffne(ausgabe);
-    QCOMPARE(plattform.protokoll, QStringList({ "meldung: " + ohneKonten, "beenden" }));
+    const QString meldung = warum.isEmpty() ? ohneKonten : ohneKonten + u"\n\n" + warum;
+    QCOMPARE(plattform.protokoll, QStringList({ "meldung: " + meldung, "beenden" }));
     QCOMPARE(f.pop_konten()->count(), 0);
     QCOMPARE(f.pop_konten()->currentIndex(), -1);
     // The settings were read, but the quit writes nothing.
@@ -390,16 +413,52 @@ void TstFensterStartEnde::langerWertBleibtGanz()
     QVERIFY(inhalt.contains("\nKomm1:4\n"));
 }
 
-void TstFensterStartEnde::schliessfeldSchreibtNichts()
+void TstFensterStartEnde::schliessfeld()
 {
-    Fenster1 &f = oeffne(QStringLiteral("Giro"));
+    Fenster1 &f = oeffne(QStringLiteral("Giro, Spar"));
+    f.ed_betrag()->setText(QStringLiteral("7"));
+    f.pop_konten()->setCurrentIndex(1);
     f.close();
 #ifdef Q_OS_MACOS
+    // The program goes on with its menu bar; only the quit commands write.
     QCOMPARE(plattform.protokoll, QStringList());
-#else
-    QCOMPARE(plattform.protokoll, QStringList({ "beenden" }));
-#endif
     QVERIFY(!QFile::exists(einstellungen->datei()));
+#else
+    // Closing the only window ends the program here: as "Ende" does.
+    QCOMPARE(plattform.protokoll, QStringList({ "beenden" }));
+    QVERIFY(einstellungen->inhalt().startsWith("Kontoname:Spar\nDatum:\nBetrag:7\n"));
+#endif
+}
+
+void TstFensterStartEnde::oeffnenNachDemZeichnen()
+{
+    skripte->kontennamen = QStringLiteral("Giro");
+    bool gezeichnet = false;
+    bool wartezeiger = false;
+    skripte->beiKontennamen = [&] {
+        gezeichnet = f1 && f1->windowHandle() && f1->windowHandle()->isExposed() && m_zeichnungen > 0;
+        wartezeiger = QGuiApplication::overrideCursor()
+            && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
+    f1 = std::make_unique<Fenster1>(plattform);
+    f1->centralWidget()->installEventFilter(this);
+    f1->oeffnen();
+    QTRY_COMPARE(skripte->kontennamenAufrufe, 1);
+    QVERIFY(gezeichnet);
+    QVERIFY(wartezeiger);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(f1->pop_konten()->count(), 1);
+    // Drawn again later, the window does not open a second time.
+    f1->repaint();
+    QTest::qWait(10);
+    QCOMPARE(skripte->kontennamenAufrufe, 1);
+}
+
+bool TstFensterStartEnde::eventFilter(QObject *objekt, QEvent *ereignis)
+{
+    if (ereignis->type() == QEvent::Paint)
+        ++m_zeichnungen;
+    return QObject::eventFilter(objekt, ereignis);
 }
 
 void TstFensterStartEnde::beendenBeiAboutVorn()

@@ -113,7 +113,8 @@ void TstKleineFenster::aboutAufbau()
     QCOMPARE(text->geometry(), QRect(20, 24, 560, 273));
     QVERIFY(text->wordWrap());
     QVERIFY(text->alignment().testFlag(Qt::AlignLeft));
-    QCOMPARE(text->font().pointSize(), 12);
+    // Pixels like the layout, smaller only where this machine's font family would not fit.
+    QVERIFY(text->font().pixelSize() > 9 && text->font().pixelSize() <= 12);
 
     // Nothing is anchored: resizing moves nothing.
     about->resize(900, 500);
@@ -179,7 +180,7 @@ void TstKleineFenster::bestaetigungAufbau()
     QVERIFY(text->alignment().testFlag(Qt::AlignHCenter));
     QVERIFY(!text->wordWrap());
     QCOMPARE(text->font().family(), QStringLiteral("Geneva"));
-    QCOMPARE(text->font().pointSize(), 16);
+    QVERIFY(text->font().pixelSize() >= 12 && text->font().pixelSize() <= 16);
 
     QPushButton *ok = fenster->pbOK();
     QCOMPARE(ok->objectName(), QStringLiteral("pbOK"));
@@ -187,7 +188,7 @@ void TstKleineFenster::bestaetigungAufbau()
     QCOMPARE(ok->geometry(), QRect(116, 72, 69, 20));
     QVERIFY(ok->isDefault());
     QCOMPARE(ok->font().family(), QStringLiteral("Geneva"));
-    QCOMPARE(ok->font().pointSize(), 10);
+    QCOMPARE(ok->font().pixelSize(), 10);
 
     fenster->resize(600, 400);
     QCOMPARE(text->geometry(), QRect(60, 19, 182, 30));

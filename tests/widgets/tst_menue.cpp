@@ -58,6 +58,7 @@ private Q_SLOTS:
     void bearbeitenWirktAufFokussiertesFeld();
     void bearbeitenAktiviert_data();
     void bearbeitenAktiviert();
+    void bearbeitenUeberDieMenueleiste();
     void handlerNachAktivemFenster();
     void vorbereitungVorDemOeffnen();
     void beendenOhneHandlerBeendetProgramm();
@@ -238,6 +239,44 @@ void TstMenue::bearbeitenAktiviert()
     QVERIFY(m.AblageÖffnen()->isEnabled());
     QVERIFY(m.FileQuit()->isEnabled());
     QVERIFY(m.AboutMenue()->isEnabled());
+}
+
+void TstMenue::bearbeitenUeberDieMenueleiste()
+{
+    Hauptfenster h;
+    QVERIFY(QTest::qWaitForWindowActive(h.fenster.get()));
+    Menü &m = Menü::instanz();
+    h.feld->setText(QStringLiteral("Text"));
+    h.feld->setFocus();
+    h.feld->end(false);
+
+    // Crossing from "Ablage" to "Bearbeiten" gives the focus to the menu bar.
+    m.setFocus(Qt::MenuBarFocusReason);
+    QCOMPARE(QApplication::focusWidget(), &m);
+    Q_EMIT m.UntitledMenu0()->aboutToShow();
+    for (QAction *a : { m.EditUndo(), m.EditCut(), m.EditCopy(), m.EditPaste(), m.EditClear() })
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    QGuiApplication::clipboard()->setText(QStringLiteral("!"));
+    m.EditPaste()->trigger();
+    QCOMPARE(h.feld->text(), QStringLiteral("Text!"));
+    // Closing the menu hands the focus back.
+    h.feld->setFocus();
+
+    // Another window in front, its focus on a button: nothing to edit.
+    QPushButton anderes(QStringLiteral("OK"));
+    anderes.show();
+    anderes.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&anderes));
+    anderes.setFocus();
+    Q_EMIT m.UntitledMenu0()->aboutToShow();
+    QVERIFY(!m.EditCopy()->isEnabled());
+    QVERIFY(!m.EditPaste()->isEnabled());
+
+    // Back in front, the field has the focus again.
+    h.fenster->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.fenster.get()));
+    QCOMPARE(QApplication::focusWidget(), h.feld);
+    QVERIFY(m.EditPaste()->isEnabled());
 }
 
 void TstMenue::handlerNachAktivemFenster()
