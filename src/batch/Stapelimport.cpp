@@ -1,6 +1,7 @@
 #include "batch/Stapelimport.h"
 
 #include "booking/Buchungslauf.h"
+#include "booking/Laufbilanz.h"
 #include "booking/Skriptsenke.h"
 #include "bridge/Skriptbruecke.h"
 #include "presets/Voreinstellungen.h"
@@ -224,8 +225,10 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
         meldung(fehler, ergebnis.meldung);
         return laufFehler;
     }
+    // A real run that handed over nothing says why, as the window does.
     meldung(fehler,
-        argumente.probelauf ? QStringLiteral("%1 Buchungen würden übergeben.").arg(ergebnis.uebergeben)
-                            : QStringLiteral("%1 Buchungen übergeben.").arg(ergebnis.uebergeben));
+        ergebnis.uebergeben == 0 && !argumente.probelauf
+            ? keineBuchungMeldung(eingabe, ergebnis.zaehler)
+            : laufbilanz(ergebnis.uebergeben, ergebnis.zaehler, argumente.probelauf));
     return erfolg;
 }
