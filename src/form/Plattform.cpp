@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 void QtPlattform::meldung(QWidget *eltern, const QString &text)
@@ -35,3 +36,20 @@ void QtPlattform::modalZeigen(QWidget *fenster)
 }
 
 void QtPlattform::beenden() { QCoreApplication::quit(); }
+
+bool QtPlattform::frage(QWidget *eltern, const QString &text)
+{
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Finoxa CSV-Import"), text, QMessageBox::NoButton, eltern);
+    QPushButton *ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    box.setDefaultButton(box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole));
+    box.exec();
+    return box.clickedButton() == ja;
+}
+
+void QtPlattform::fortschrittZeigen(QWidget *fenster)
+{
+    fenster->show();
+    fenster->raise();
+    fenster->activateWindow();
+}

@@ -23,6 +23,11 @@ public:
     virtual void modalZeigen(QWidget *fenster) = 0;
     // Asks the application to quit.
     virtual void beenden() = 0;
+    // A modal yes/no question; true for yes.
+    virtual bool frage(QWidget *eltern, const QString &text) = 0;
+    // Shows a progress window in front of its owner and returns at once; the
+    // window reports what happens and closes itself.
+    virtual void fortschrittZeigen(QWidget *fenster) = 0;
 };
 
 // The real thing, through Qt.
@@ -33,4 +38,6 @@ public:
     QString dateiWaehlen(QWidget *eltern) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
+    bool frage(QWidget *eltern, const QString &text) override;
+    void fortschrittZeigen(QWidget *fenster) override;
 };

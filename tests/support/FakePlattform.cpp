@@ -26,3 +26,16 @@ void FakePlattform::beenden()
     ++beendet;
     protokoll.append(QStringLiteral("beenden"));
 }
+
+bool FakePlattform::frage(QWidget *, const QString &text)
+{
+    protokoll.append(QStringLiteral("frage: ") + text);
+    return !frageAntworten.isEmpty() && frageAntworten.takeFirst();
+}
+
+void FakePlattform::fortschrittZeigen(QWidget *fenster)
+{
+    protokoll.append(QStringLiteral("fortschritt"));
+    if (beimFortschritt)
+        beimFortschritt(fenster);
+}

@@ -16,6 +16,8 @@ public:
     QString dateiWaehlen(QWidget *eltern) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
+    bool frage(QWidget *eltern, const QString &text) override;
+    void fortschrittZeigen(QWidget *fenster) override;
 
     // The answers of the open dialog in turn; an empty entry, or none left, is a cancel.
     QStringList dateiAntworten;
@@ -23,10 +25,17 @@ public:
     // Runs when a window is shown modally, in place of the modal loop.
     std::function<void(QWidget *)> beimModalZeigen;
 
+    // The answers to questions in turn; none left is a no.
+    QList<bool> frageAntworten;
+
+    // Runs in place of showing a progress window, while the work it watches goes on.
+    std::function<void(QWidget *)> beimFortschritt;
+
     QStringList meldungen;
     int dialoge = 0;
     int modal = 0;
     int beendet = 0;
-    // Everything in order: "meldung: …", "dialog", "modal", "beenden".
+    // Everything in order: "meldung: …", "dialog", "modal", "beenden",
+    // "frage: …", "fortschritt".
     QStringList protokoll;
 };

@@ -14,6 +14,8 @@ Skriptergebnis FakeSkriptausfuehrer::ausfuehren(const QString &datei, const QStr
         ergebnis.status = kontennamenStatus;
     } else if (datei.endsWith(u"/buchungViaDA3.scpt")) {
         buchungen.append(argumente);
+        if (beiBuchung)
+            beiBuchung(int(buchungen.size()));
         if (buchungen.size() == scheitertBeiBuchung) {
             ergebnis.status = Skriptergebnis::Status::Fehlerstatus;
             ergebnis.exitCode = 1;

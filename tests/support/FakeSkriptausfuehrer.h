@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // Stands in for the script runner: answers the account-names script with a
 // prepared text, records every booking handed over, and can fail a chosen
 // booking. Installs itself while it lives.
@@ -23,6 +25,10 @@ public:
     // exiting with status 1 and this error output.
     int scheitertBeiBuchung = 0;
     QString fehlerausgabe = QStringLiteral("Kontenmappe ist gesperrt");
+
+    // Runs inside every booking-script run, with its number (from 1), on the
+    // thread that runs the script: a test can hold the send there.
+    std::function<void(int)> beiBuchung;
 
     // The argument lists of every booking-script run, in order.
     QList<QStringList> buchungen;
