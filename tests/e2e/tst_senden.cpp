@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -149,7 +150,7 @@ void TstSenden::skriptfehlerWirdGemeldet()
 
 void TstSenden::abbrechenNachEinigenBuchungen()
 {
-    constexpr int anzahl = 40;
+    constexpr int anzahl = 100;
     QFile datei(m_ordner.filePath(QStringLiteral("lang.csv")));
     QVERIFY(datei.open(QIODevice::WriteOnly));
     for (int i = 1; i <= anzahl; ++i)
@@ -167,11 +168,13 @@ void TstSenden::abbrechenNachEinigenBuchungen()
     fenster.btn_datei_Action();
     QCOMPARE(fenster.auszug.anz_zeilen, anzahl);
 
-    // Stopped once the third booking is on its way; the real script runs on.
+    // Stopped once the third booking or a later one is on its way; the
+    // real script runs on meanwhile.
     m_plattform.beimFortschritt = [](QWidget *fenster) {
         auto *dialog = qobject_cast<Fortschrittsdialog *>(fenster);
         QVERIFY(dialog);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->text()->text().startsWith(u"Buchung 3 von 40"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->balken()->value() >= 2, 30000);
+        QVERIFY(dialog->text()->text().endsWith(u" von 100 wird an Finoxa übergeben…"));
         dialog->abbrechen()->click();
     };
     fenster.btn_save_Action();
