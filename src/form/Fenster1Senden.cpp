@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 Laufeingabe Fenster1::laufeingabe() const
 {
     Laufeingabe eingabe;
