@@ -1,6 +1,7 @@
 #include "batch/Stapelimport.h"
 
 #include "booking/Buchungslauf.h"
+#include "booking/Laufbilanz.h"
 #include "booking/Skriptsenke.h"
 #include "booking/Spaltenzuordnung.h"
 #include "bridge/Skriptbruecke.h"
@@ -285,13 +286,10 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
         meldung(fehler, ergebnis.meldung);
         return laufFehler;
     }
-    const QString buchungen = ergebnis.uebergeben == 1
-        ? QStringLiteral("1 Buchung")
-        : QStringLiteral("%1 Buchungen").arg(ergebnis.uebergeben);
-    if (!argumente.probelauf)
-        meldung(fehler, buchungen + u" übergeben.");
-    else
-        meldung(
-            fehler, buchungen + (ergebnis.uebergeben == 1 ? u" würde übergeben." : u" würden übergeben."));
+    // A real run that handed over nothing says why, as the window does.
+    meldung(fehler,
+        ergebnis.uebergeben == 0 && !argumente.probelauf
+            ? keineBuchungMeldung(eingabe, ergebnis.zaehler)
+            : laufbilanz(ergebnis.uebergeben, ergebnis.zaehler, argumente.probelauf));
     return erfolg;
 }

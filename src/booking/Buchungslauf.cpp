@@ -21,6 +21,25 @@ QString senkenfehlerMeldung(qint64 zeile, Uebergabe uebergabe, qint64 uebergeben
     return meldung;
 }
 
+QString abbruchMeldung(qint64 zeile, qint64 uebergeben)
+{
+    const QString bisher = uebergeben == 0 ? QStringLiteral("keine Buchung wurde")
+        : uebergeben == 1                  ? QStringLiteral("1 Buchung wurde")
+                                           : QString::number(uebergeben) + u" Buchungen wurden";
+    return u"Senden abgebrochen: " + bisher + u" an Finoxa übergeben. Ein späteres Senden müsste mit Zeile "
+        + QString::number(zeile) + u" der Datei weitergehen.";
+}
+
+qint64 zuUebergeben(const Laufeingabe &eingabe)
+{
+    qint64 anzahl = 0;
+    auswerten(eingabe, [&](const Zeilenauswertung &z) {
+        anzahl += z.auslassung == Auslassung::Keine;
+        return true;
+    });
+    return anzahl;
+}
+
 } // namespace
 
 QString Laufergebnis::rueckgabe() const
@@ -28,13 +47,24 @@ QString Laufergebnis::rueckgabe() const
     return art == Art::Bestanden ? QString() : QStringLiteral("Fehler");
 }
 
-Laufergebnis buchungslauf(const Laufeingabe &eingabe, Buchungssenke &senke)
+Laufergebnis buchungslauf(const Laufeingabe &eingabe, Buchungssenke &senke, const Laufbeobachter &beobachter)
 {
     Laufergebnis ergebnis;
+    const qint64 gesamt = beobachter.fortschritt ? zuUebergeben(eingabe) : 0;
     const QString spaltenfehler = auswerten(eingabe, [&](const Zeilenauswertung &z) {
-        ++ergebnis.zaehler[z.auslassung];
-        if (z.auslassung != Auslassung::Keine)
+        if (z.auslassung != Auslassung::Keine) {
+            ++ergebnis.zaehler[z.auslassung];
             return true;
+        }
+        if (beobachter.abbrechen && beobachter.abbrechen()) {
+            ergebnis.art = Laufergebnis::Art::Abgebrochen;
+            ergebnis.zeile = z.zeile;
+            ergebnis.meldung = abbruchMeldung(ergebnis.zeile, ergebnis.uebergeben);
+            return false;
+        }
+        ++ergebnis.zaehler[z.auslassung];
+        if (beobachter.fortschritt)
+            beobachter.fortschritt(ergebnis.uebergeben + 1, gesamt);
         QString fehler;
         const Uebergabe uebergabe = senke.uebergeben(z.buchung, fehler);
         if (uebergabe != Uebergabe::Erfolgt) {

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What became of one record handed to a sink.
 enum class Uebergabe {
     Erfolgt,
@@ -29,17 +31,32 @@ struct Laufergebnis
         Bestanden, // every row handled
         Spaltentest, // a column number too large; nothing handed over
         Senkenfehler, // a record could not be handed over; the run stopped there
-        Ungewiss // a record may or may not have been handed over; the run stopped there
+        Ungewiss, // a record may or may not have been handed over; the run stopped there
+        Abgebrochen // stopped from outside between two bookings
     };
     Art art = Art::Bestanden;
     QString meldung; // the German message to show, empty when passed
     qint64 uebergeben = 0; // records handed over
     Auswertungszaehler zaehler; // lines seen so far, by outcome
-    qint64 zeile = 0; // with Senkenfehler and Ungewiss: the line, counted from 1
+    // With Senkenfehler and Ungewiss the line of that booking, with
+    // Abgebrochen the line of the first booking not handed over; from 1.
+    qint64 zeile = 0;
 
     bool bestanden() const { return art == Art::Bestanden; }
     // What buchung_erzeugen returns: "Fehler", or empty.
     QString rueckgabe() const;
 };
 
-Laufergebnis buchungslauf(const Laufeingabe &eingabe, Buchungssenke &senke);
+// Watches a run from outside, e.g. from another thread than the run's.
+struct Laufbeobachter
+{
+    // Before booking `nummer` (from 1) of `gesamt` is handed over. Given a
+    // progress function, the run first counts the bookings it will hand over.
+    std::function<void(qint64 nummer, qint64 gesamt)> fortschritt;
+    // Asked before each booking; true ends the run there. A booking that is
+    // being handed over is always finished first.
+    std::function<bool()> abbrechen;
+};
+
+Laufergebnis buchungslauf(
+    const Laufeingabe &eingabe, Buchungssenke &senke, const Laufbeobachter &beobachter = {});

@@ -213,6 +213,12 @@ void Fenster1::setzeFormular(const Importformular &formular)
 
 void Fenster1::closeEvent(QCloseEvent *ereignis)
 {
+    if (sendetGerade()) {
+        ereignis->ignore();
+        if (laufAbbrechenFuer(QStringLiteral("Nach dieser Buchung abbrechen und das Fenster schließen?")))
+            m_nachDemSenden = NachDemSenden::Schliessen;
+        return;
+    }
     QMainWindow::closeEvent(ereignis);
 #ifndef Q_OS_MACOS
     // Without a global menu bar closing the window ends the program, and is

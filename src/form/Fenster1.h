@@ -1,5 +1,6 @@
 #pragma once
 
+#include "booking/Buchungslauf.h"
 #include "form/Fenster1Steuerelemente.h"
 #include "importform/Importformular.h"
 #include "statement/Kontoauszug.h"
@@ -16,6 +17,7 @@
 
 class AuszugsModell;
 class Plattform;
+class Sendelauf;
 
 // The main window: the import form, the statement table and the commands.
 // It exists at most once. Everything that blocks or ends the program goes
@@ -106,8 +108,15 @@ public:
     QString kontoname; // the stored account index, until the account list is filled
     bool finoxabuchungsliste = false;
 
+    // What a run or a preview works on: the form as it is now and the loaded
+    // statement, referenced, not copied.
+    Laufeingabe laufeingabe() const;
+    // True while bookings are being handed over.
+    bool sendetGerade() const { return m_lauf != nullptr; }
+
     // The items of the shared menu bar Menü.
     QAction *AblageÖffnen() const;
+    QAction *AblageVorschau() const;
     QAction *FileQuit() const;
     QAction *AboutMenue() const;
     QAction *EditUndo() const;
@@ -151,7 +160,9 @@ public:
     // Menu handlers; true tells the menu bar that the item has been handled.
     bool _FileQuit_Action();
     bool _AblageÖffnen_Action();
-    // Registers the two menu handlers and the menu enabling with Menü.
+    // Opens the preview of what a send would hand over, built anew.
+    bool _AblageVorschau_Action();
+    // Registers the menu handlers and the menu enabling with Menü.
     void AddMenuHandlers();
     void Event_EnableMenuItems();
 
@@ -163,6 +174,13 @@ private:
     template <typename T> T *steuer(int nr) const { return static_cast<T *>(m_steuer[nr]); }
     void erzeugeSteuerelemente();
     void setzeFokusreihenfolge();
+    // The booking run with its progress window; shows the run's message.
+    Laufergebnis senden(const Laufeingabe &eingabe);
+    // A quit or close asked for during a send, carried out once it has ended.
+    void nachDemSenden();
+    // Whether a quit or close that comes during a send may stop it first.
+    bool laufAbbrechenFuer(const QString &frage);
+
     // The load itself, without the encoding question; false when it failed.
     bool auszugLesen();
 
@@ -170,6 +188,9 @@ private:
     bool m_beendet = false; // the quit has been requested
     bool m_einstellungenUnlesbar = false; // the settings file existed but could not be read
     bool m_oeffnenNachDemZeichnen = false;
+    Sendelauf *m_lauf = nullptr; // the send under way
+    enum class NachDemSenden { Nichts, Beenden, Schliessen };
+    NachDemSenden m_nachDemSenden = NachDemSenden::Nichts;
     AuszugsModell *m_modell;
     // What the table shows: the last load, sharing its lines with auszug. A
     // load that stops at a missing file changes auszug's separator but not

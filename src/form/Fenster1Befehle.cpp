@@ -4,6 +4,7 @@
 #include "form/Menue.h"
 #include "form/Plattform.h"
 #include "form/Wartezeiger.h"
+#include "form/Vorschau.h"
 #include "settings/Einstellungsdatei.h"
 #include "text/Text.h"
 
@@ -77,6 +78,11 @@ void Fenster1::paintEvent(QPaintEvent *ereignis)
 
 void Fenster1::Programmende()
 {
+    if (sendetGerade()) {
+        if (laufAbbrechenFuer(QStringLiteral("Nach dieser Buchung abbrechen und das Programm beenden?")))
+            m_nachDemSenden = NachDemSenden::Beenden;
+        return;
+    }
     // A file that could not be read may still hold settings worth more than
     // the creation values the form fell back to.
     const bool schreiben = !m_einstellungenUnlesbar
@@ -106,22 +112,33 @@ bool Fenster1::_AblageÖffnen_Action()
     return true;
 }
 
+bool Fenster1::_AblageVorschau_Action()
+{
+    Vorschau::zeigen(*this);
+    return true;
+}
+
 void Fenster1::AddMenuHandlers()
 {
     Menü &menue = Menü::instanz();
     menue.handlerEintragen(QStringLiteral("AblageÖffnen"), this, [this] { return _AblageÖffnen_Action(); });
     menue.handlerEintragen(QStringLiteral("FileQuit"), this, [this] { return _FileQuit_Action(); });
+    menue.handlerEintragen(
+        QStringLiteral("AblageVorschau"), this, [this] { return _AblageVorschau_Action(); });
     menue.vorbereitungEintragen(this, [this] { Event_EnableMenuItems(); });
 }
 
 void Fenster1::Event_EnableMenuItems()
 {
     AblageÖffnen()->setEnabled(true);
+    AblageVorschau()->setEnabled(true);
     FileQuit()->setEnabled(true);
     AboutMenue()->setEnabled(true);
 }
 
 QAction *Fenster1::AblageÖffnen() const { return Menü::instanz().AblageÖffnen(); }
+
+QAction *Fenster1::AblageVorschau() const { return Menü::instanz().AblageVorschau(); }
 
 QAction *Fenster1::FileQuit() const { return Menü::instanz().FileQuit(); }
 

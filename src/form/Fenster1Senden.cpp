@@ -1,39 +1,91 @@
 #include "form/Fenster1.h"
 
 #include "booking/Betrag.h"
-#include "booking/Buchungslauf.h"
-#include "booking/Skriptsenke.h"
+#include "booking/Laufbilanz.h"
 #include "form/Plattform.h"
+#include "form/Sendelauf.h"
 #include "form/WBestaetigung.h"
-#include "form/Wartezeiger.h"
 #include "text/Text.h"
 
 #include <QFileInfo>
 
-QString Fenster1::buchung_erzeugen()
+#include <utility>
+
+Laufeingabe Fenster1::laufeingabe() const
 {
     Laufeingabe eingabe;
     eingabe.formular = formular();
     eingabe.auszug = &auszug;
     eingabe.konto = pop_konten()->currentText();
     eingabe.finoxabuchungsliste = finoxabuchungsliste;
+    return eingabe;
+}
 
-    Skriptsenke senke;
+Laufergebnis Fenster1::senden(const Laufeingabe &eingabe)
+{
+    // The column test comes first, before any progress is shown: an
+    // evaluation that stops at its first line returns just its message.
     Laufergebnis ergebnis;
-    {
-        // The run blocks the window until the last booking has been handed over.
-        Wartezeiger warten;
-        ergebnis = buchungslauf(eingabe, senke);
+    ergebnis.meldung = auswerten(eingabe, [](const Zeilenauswertung &) { return false; });
+    if (!ergebnis.meldung.isEmpty()) {
+        ergebnis.art = Laufergebnis::Art::Spaltentest;
+        m_plattform.meldung(this, ergebnis.meldung);
+        return ergebnis;
     }
+
+    // The form stays as it is while the run goes on; only "Ende" keeps
+    // working, so that it can offer to stop the run.
+    QList<QWidget *> gesperrt;
+    for (QWidget *w : m_steuer) {
+        if (w != btn_quit() && w->isEnabled()) {
+            w->setEnabled(false);
+            gesperrt.append(w);
+        }
+    }
+    Sendelauf lauf(eingabe);
+    m_lauf = &lauf;
+    ergebnis = lauf.ausfuehren(m_plattform, this);
+    m_lauf = nullptr;
+    for (QWidget *w : std::as_const(gesperrt))
+        w->setEnabled(true);
+
     if (!ergebnis.meldung.isEmpty())
         m_plattform.meldung(this, ergebnis.meldung);
-    return ergebnis.rueckgabe();
+    return ergebnis;
+}
+
+bool Fenster1::laufAbbrechenFuer(const QString &frage)
+{
+    if (!m_plattform.jaNeinFrage(this,
+            u"Es werden gerade Buchungen an Finoxa übergeben. " + frage
+                + u" Das Senden endet dann nach der Buchung, die gerade übergeben wird."))
+        return false;
+    m_lauf->abbrechen();
+    return true;
+}
+
+void Fenster1::nachDemSenden()
+{
+    const NachDemSenden was = std::exchange(m_nachDemSenden, NachDemSenden::Nichts);
+    if (was == NachDemSenden::Beenden)
+        Programmende();
+    else if (was == NachDemSenden::Schliessen)
+        close();
+}
+
+QString Fenster1::buchung_erzeugen()
+{
+    const QString rueckgabe = senden(laufeingabe()).rueckgabe();
+    nachDemSenden();
+    return rueckgabe;
 }
 
 QString Fenster1::Betrag_reinigen(QStringView text) const { return ::Betrag_reinigen(text); }
 
 void Fenster1::btn_save_Action()
 {
+    if (sendetGerade())
+        return;
     if (pop_konten()->currentText().isEmpty()) {
         m_plattform.meldung(this, QStringLiteral("Zuerst Kontonamen eingeben!"));
         return;
@@ -44,7 +96,19 @@ void Fenster1::btn_save_Action()
         m_plattform.meldung(this, QStringLiteral("Zuerst Datei auswählen"));
         return;
     }
-    if (Text::gleich(buchung_erzeugen(), u"Fehler"))
+    const Laufeingabe eingabe = laufeingabe();
+    const Laufergebnis ergebnis = senden(eingabe);
+    if (m_nachDemSenden != NachDemSenden::Nichts) {
+        nachDemSenden();
         return;
+    }
+    if (Text::gleich(ergebnis.rueckgabe(), u"Fehler"))
+        return;
+    // "Script ausgeführt" after a run that handed over nothing would report
+    // a failure as success.
+    if (ergebnis.uebergeben == 0) {
+        m_plattform.meldung(this, keineBuchungMeldung(eingabe, ergebnis.zaehler));
+        return;
+    }
     m_plattform.modalZeigen(wBestaetigung::instanz());
 }

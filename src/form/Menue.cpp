@@ -21,6 +21,10 @@ Menü::Menü()
     m_ablage->setObjectName(QStringLiteral("UntitledMenu2"));
     m_ablageÖffnen = neuesItem(m_ablage, QStringLiteral("AblageÖffnen"), QStringLiteral("Öffnen"),
         QKeySequence(Qt::CTRL | Qt::Key_O));
+    // Command-J: taken by none of the items here nor by any standard command
+    // of the platforms the program runs on.
+    m_ablageVorschau = neuesItem(m_ablage, QStringLiteral("AblageVorschau"), QStringLiteral("Vorschau…"),
+        QKeySequence(Qt::CTRL | Qt::Key_J));
     // On macOS the roles move these two into the application menu; elsewhere
     // they stay here, at the end.
     m_fileQuit = neuesItem(m_ablage, QStringLiteral("FileQuit"), QStringLiteral("Beenden"),
@@ -44,7 +48,7 @@ Menü::Menü()
     m_editClear
         = neuesItem(m_bearbeiten, QStringLiteral("EditClear"), QStringLiteral("Löschen"), QKeySequence());
 
-    for (QAction *a : { m_ablageÖffnen, m_fileQuit, m_aboutMenue }) {
+    for (QAction *a : { m_ablageÖffnen, m_ablageVorschau, m_fileQuit, m_aboutMenue }) {
         const QString name = a->objectName();
         connect(a, &QAction::triggered, this, [this, name] { ausfuehren(name); });
     }

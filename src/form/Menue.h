@@ -39,6 +39,7 @@ public:
 
     QMenu *UntitledMenu2() const { return m_ablage; }
     QAction *AblageÖffnen() const { return m_ablageÖffnen; }
+    QAction *AblageVorschau() const { return m_ablageVorschau; }
     QAction *FileQuit() const { return m_fileQuit; }
     QAction *AboutMenue() const { return m_aboutMenue; }
 
@@ -82,6 +83,7 @@ private:
 
     QMenu *m_ablage;
     QAction *m_ablageÖffnen;
+    QAction *m_ablageVorschau;
     QAction *m_fileQuit;
     QAction *m_aboutMenue;
     QMenu *m_bearbeiten;

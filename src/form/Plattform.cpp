@@ -57,3 +57,10 @@ void QtPlattform::modalZeigen(QWidget *fenster)
 }
 
 void QtPlattform::beenden() { QCoreApplication::quit(); }
+
+void QtPlattform::fortschrittZeigen(QWidget *fenster)
+{
+    fenster->show();
+    fenster->raise();
+    fenster->activateWindow();
+}

@@ -29,6 +29,9 @@ public:
     virtual void modalZeigen(QWidget *fenster) = 0;
     // Asks the application to quit.
     virtual void beenden() = 0;
+    // Shows a progress window in front of its owner and returns at once; the
+    // window reports what happens and closes itself.
+    virtual void fortschrittZeigen(QWidget *fenster) = 0;
 };
 
 // The real thing, through Qt.
@@ -40,4 +43,5 @@ public:
     int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard = 0) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
+    void fortschrittZeigen(QWidget *fenster) override;
 };

@@ -4,6 +4,7 @@
 
 #include "Aufzeichnungssenke.h"
 #include "Laufaufbau.h"
+#include "booking/Buchungsvorschau.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,20 @@ void TstBuchungsordner::lauf()
     }
     QCOMPARE(senke.buchungen.size(), erwartet.size());
     QCOMPARE(ergebnis.uebergeben, erwartet.size());
+
+    // The preview lists the same records, line for line, as the run hands over.
+    const Buchungsvorschau vorschau(eingabe);
+    QList<QStringList> vorgesehen;
+    for (qint64 i = 0; i < vorschau.anzahl(); ++i) {
+        if (vorschau.auslassung(i) != Auslassung::Keine)
+            continue;
+        QStringList texte;
+        for (int k = 0; k < Buchungsvorschau::anzahlTexte; ++k)
+            texte << vorschau.text(i, k).toString();
+        vorgesehen << texte;
+    }
+    QCOMPARE(vorgesehen, senke.buchungen);
+    QCOMPARE(vorschau.anzahl(), auszug.anz_zeilen);
 }
 
 QTEST_APPLESS_MAIN(TstBuchungsordner)

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void rueckgabewerte_data();
     void rueckgabewerte();
     void echterLaufSchreibtInDieKontenmappe();
+    void zusammenfassung_data();
+    void zusammenfassung();
     void unbekanntesKontoImEchtenLauf();
     void ohneKontenmappe();
     void unlesbareEigeneEinstellungen();
@@ -104,7 +106,8 @@ void TstBatch::probelaufGibtDieBuchungenAus()
         { QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
             QStringLiteral("--from"), QStringLiteral("01.01.2024"), QStringLiteral("--to=31.01.2024"),
             QStringLiteral("--dry-run"), fixture(QStringLiteral("girokonto.csv")) });
-    QCOMPARE(lauf.fehler, QStringLiteral("3 Buchungen würden übergeben.\n"));
+    QCOMPARE(lauf.fehler,
+        QStringLiteral("3 Buchungen würden übergeben, 2 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs.\n"));
     QFile erwartet(fixture(QStringLiteral("girokonto-januar.erwartet")));
     QVERIFY(erwartet.open(QIODevice::ReadOnly));
     QCOMPARE(lauf.ausgabe, QString::fromUtf8(erwartet.readAll()));
@@ -152,7 +155,8 @@ void TstBatch::einzelneEinstellungen()
     QCOMPARE(danach.ausgabe,
         QStringLiteral("15.01.2024\t15.01.2024\t245000\tUnbekannt\tGirokonto\tSonstiges\tGehalt\tArbeitgeber "
                        "AG\t#\n"));
-    QCOMPARE(danach.fehler, QStringLiteral("1 Buchung würde übergeben.\n"));
+    QCOMPARE(danach.fehler,
+        QStringLiteral("1 Buchung würde übergeben, 4 Zeilen ausgelassen: 4 außerhalb des Datumsbereichs.\n"));
     QCOMPARE(danach.status, 0);
 }
 
@@ -206,7 +210,7 @@ void TstBatch::rueckgabewerte_data()
     zeile("Betrag allein genügt",
         { QStringLiteral("--set"), QStringLiteral("Betrag=5"), QStringLiteral("--account"),
             QStringLiteral("Girokonto"), QStringLiteral("--dry-run"), auszug },
-        0, QStringLiteral("5 Buchungen würden übergeben."));
+        0, QStringLiteral("5 Buchungen würden übergeben, keine Zeile ausgelassen."));
     zeile("Kontoauszug fehlt",
         { QStringLiteral("--settings"), einstellungen, QStringLiteral("--dry-run"),
             QStringLiteral("/nicht/da.csv") },
@@ -236,12 +240,50 @@ void TstBatch::echterLaufSchreibtInDieKontenmappe()
     const Lauf lauf = batch({QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
         QStringLiteral("--from"), QStringLiteral("01.01.2024"), QStringLiteral("--to"), QStringLiteral("31.01.2024"),
         fixture(QStringLiteral("girokonto.csv"))});
-    QCOMPARE(lauf.fehler, QStringLiteral("3 Buchungen übergeben.\n"));
+    QCOMPARE(lauf.fehler,
+        QStringLiteral("3 Buchungen übergeben, 2 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs.\n"));
     QCOMPARE(lauf.status, 0);
 
     QFile erwartet(fixture(QStringLiteral("girokonto-januar.erwartet")));
     QVERIFY(erwartet.open(QIODevice::ReadOnly));
     QCOMPARE(kontenmappe({QStringLiteral("buchungen")}).ausgabe, QString::fromUtf8(erwartet.readAll()));
+}
+
+void TstBatch::zusammenfassung_data()
+{
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<QString>("fehler");
+    QTest::addColumn<int>("zeilen"); // lines on standard output
+    QTest::newRow("nur Soll, Probelauf")
+        << QStringList{QStringLiteral("--from=01.01.2024"), QStringLiteral("--to=31.01.2024"),
+               QStringLiteral("--only-negative"), QStringLiteral("--dry-run")}
+        << "2 Buchungen würden übergeben, 3 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs, 1 kein "
+           "Soll-Umsatz.\n"
+        << 2;
+    QTest::newRow("eine, Probelauf") << QStringList{QStringLiteral("--from=15.01.2024"), QStringLiteral("--to=15.01.2024"),
+                                            QStringLiteral("--dry-run")}
+                                     << "1 Buchung würde übergeben, 4 Zeilen ausgelassen: 4 außerhalb des "
+                                        "Datumsbereichs.\n"
+                                     << 1;
+    QTest::newRow("keine, echter Lauf")
+        << QStringList{QStringLiteral("--from=01.03.2024"), QStringLiteral("--to=31.03.2024")}
+        << "Keine Buchung übergeben: alle 5 Zeilen liegen außerhalb des Datumsbereichs 01.03.2024 bis "
+           "31.03.2024.\n"
+        << 0;
+}
+
+void TstBatch::zusammenfassung()
+{
+    QFETCH(QStringList, argumente);
+    QFETCH(QString, fehler);
+    QFETCH(int, zeilen);
+    const Lauf lauf = batch(QStringList{QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist"))}
+        + argumente + QStringList{fixture(QStringLiteral("girokonto.csv"))});
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(lauf.fehler, fehler);
+    // Left-out lines are counted, never printed as bookings.
+    QCOMPARE(lauf.ausgabe.count(u'\n'), zeilen);
+    QCOMPARE(kontenmappe({QStringLiteral("buchungen")}).ausgabe, QString());
 }
 
 void TstBatch::unbekanntesKontoImEchtenLauf()

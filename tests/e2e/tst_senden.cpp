@@ -2,11 +2,16 @@
 #include "FakePlattform.h"
 #include "TemporaereEinstellungen.h"
 #include "form/Fenster1.h"
+#include "form/Fortschrittsdialog.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +28,7 @@ private Q_SLOTS:
     void cleanup();
     void auszugLandetFeldFuerFeldInDerKontenmappe();
     void skriptfehlerWirdGemeldet();
+    void abbrechenNachEinigenBuchungen();
 
 private:
     void oeffneUndLade(Fenster1 &fenster);
@@ -144,6 +150,56 @@ void TstSenden::skriptfehlerWirdGemeldet()
     QVERIFY2(meldung.contains(QStringLiteral("Zeile 3")), qPrintable(meldung));
     QVERIFY2(meldung.contains(QStringLiteral("keine Buchung")), qPrintable(meldung));
     QVERIFY2(meldung.contains(QStringLiteral("Kontenmappe")), qPrintable(meldung));
+}
+
+void TstSenden::abbrechenNachEinigenBuchungen()
+{
+    constexpr int anzahl = 100;
+    QFile datei(m_ordner.filePath(QStringLiteral("lang.csv")));
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    for (int i = 1; i <= anzahl; ++i)
+        datei.write(QStringLiteral("%1.06.2024;-%2,00;Empfänger %2\n").arg(i % 28 + 1).arg(i).toUtf8());
+    datei.close();
+
+    Fenster1 fenster(m_plattform);
+    fenster.Event_Open();
+    fenster.pop_konten()->setCurrentIndex(1);
+    fenster.pop_Encoding()->setCurrentIndex(2);
+    fenster.ed_datum()->setText(QStringLiteral("1"));
+    fenster.ed_betrag()->setText(QStringLiteral("2"));
+    fenster.ed_klient()->setText(QStringLiteral("3"));
+    m_plattform.dateiAntworten << datei.fileName();
+    fenster.btn_datei_Action();
+    QCOMPARE(fenster.auszug.anz_zeilen, anzahl);
+
+    // Stopped once the third booking or a later one is on its way; the
+    // real script runs on meanwhile.
+    m_plattform.beimFortschritt = [](QWidget *fenster) {
+        auto *dialog = qobject_cast<Fortschrittsdialog *>(fenster);
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->balken()->value() >= 2, 30000);
+        QVERIFY(dialog->text()->text().endsWith(u" von 100 wird an Finoxa übergeben…"));
+        dialog->abbrechen()->click();
+    };
+    fenster.btn_save_Action();
+
+    QCOMPARE(m_plattform.modal, 0);
+    QCOMPARE(m_plattform.meldungen.size(), 1);
+    const QRegularExpression muster(QStringLiteral(
+        "^Senden abgebrochen: (\\d+) Buchungen wurden an Finoxa übergeben\\. Ein späteres Senden müsste mit "
+        "Zeile (\\d+) der Datei weitergehen\\.$"));
+    const QRegularExpressionMatch treffer = muster.match(m_plattform.meldungen.first());
+    QVERIFY2(treffer.hasMatch(), qPrintable(m_plattform.meldungen.first()));
+    const int uebergeben = treffer.captured(1).toInt();
+    QVERIFY(uebergeben >= 3 && uebergeben < anzahl);
+    // Every line is a booking: the next send would start right after the last one.
+    QCOMPARE(treffer.captured(2).toInt(), uebergeben + 1);
+
+    // Exactly the bookings the message reports, in the order of the lines.
+    const QList<QStringList> gespeichert = gespeicherteBuchungen();
+    QCOMPARE(gespeichert.size(), uebergeben);
+    for (int i = 0; i < uebergeben; ++i)
+        QCOMPARE(gespeichert[i][6], QStringLiteral("Empfänger %1").arg(i + 1));
 }
 
 QTEST_MAIN(TstSenden)

@@ -34,3 +34,10 @@ void FakePlattform::beenden()
     ++beendet;
     protokoll.append(QStringLiteral("beenden"));
 }
+
+void FakePlattform::fortschrittZeigen(QWidget *fenster)
+{
+    protokoll.append(QStringLiteral("fortschritt"));
+    if (beimFortschritt)
+        beimFortschritt(fenster);
+}

@@ -17,6 +17,7 @@ public:
     int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard = 0) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
+    void fortschrittZeigen(QWidget *fenster) override;
 
     // The answers of the open dialog in turn; an empty entry, or none left, is a cancel.
     QStringList dateiAntworten;
@@ -29,11 +30,15 @@ public:
     // Runs when a window is shown modally, in place of the modal loop.
     std::function<void(QWidget *)> beimModalZeigen;
 
+    // Runs in place of showing a progress window, while the work it watches goes on.
+    std::function<void(QWidget *)> beimFortschritt;
+
     QStringList meldungen;
     QStringList fragen;
     int dialoge = 0;
     int modal = 0;
     int beendet = 0;
-    // Everything in order: "meldung: …", "frage: …", "dialog", "modal", "beenden".
+    // Everything in order: "meldung: …", "frage: …", "dialog", "modal",
+    // "beenden", "fortschritt".
     QStringList protokoll;
 };

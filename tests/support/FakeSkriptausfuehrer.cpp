@@ -18,6 +18,8 @@ Skriptergebnis FakeSkriptausfuehrer::ausfuehren(const QString &datei, const QStr
             ergebnis.fehlerausgabe = fehlerausgabe;
     } else if (datei.endsWith(u"/buchungViaDA3.scpt")) {
         buchungen.append(argumente);
+        if (beiBuchung)
+            beiBuchung(int(buchungen.size()));
         if (buchungen.size() == scheitertBeiBuchung) {
             ergebnis.status = scheiternMit;
             ergebnis.exitCode = 1;

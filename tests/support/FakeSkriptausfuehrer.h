@@ -30,6 +30,10 @@ public:
     Skriptergebnis::Status scheiternMit = Skriptergebnis::Status::Fehlerstatus;
     QString fehlerausgabe = QStringLiteral("Kontenmappe ist gesperrt");
 
+    // Runs inside every booking-script run, with its number (from 1), on the
+    // thread that runs the script: a test can hold the send there.
+    std::function<void(int)> beiBuchung;
+
     // The argument lists of every booking-script run, in order.
     QList<QStringList> buchungen;
     int kontennamenAufrufe = 0;

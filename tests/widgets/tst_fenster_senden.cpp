@@ -2,15 +2,19 @@
 #include "FakeSkriptausfuehrer.h"
 #include "TemporaereEinstellungen.h"
 #include "form/Fenster1.h"
+#include "form/Fortschrittsdialog.h"
 #include "form/WBestaetigung.h"
 
+#include <QLabel>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 // The send command: its three preconditions, a run through the booking
-// script, the confirmation window, and a script that fails.
+// script with its progress window, the confirmation window or why nothing
+// was handed over, a script that fails, and stopping a run.
 class TstFensterSenden : public QObject
 {
     Q_OBJECT
@@ -26,9 +30,15 @@ private Q_SLOTS:
     void spaltentest();
     void skriptScheitert();
     void betragReinigen();
+    void abbrechenNachDerLaufendenBuchung();
+    void beendenWaehrendDesSendens_data();
+    void beendenWaehrendDesSendens();
 
 private:
     void lade(const QStringList &zeilen);
+    // Six bookings; the send is held inside the script run of booking
+    // `halt`, where `waehrenddessen` runs with the progress window.
+    void sendeUndHalte(int halt, const std::function<void(Fortschrittsdialog *)> &waehrenddessen);
 
     std::unique_ptr<TemporaereEinstellungen> einstellungen;
     std::unique_ptr<FakeSkriptausfuehrer> skripte;
@@ -128,17 +138,22 @@ void TstFensterSenden::lauf()
             "Gehalt", "#" },
     };
     QCOMPARE(skripte->buchungen, erwartet);
-    QCOMPARE(plattform.protokoll, QStringList({ "modal" }));
+    QCOMPARE(plattform.protokoll, QStringList({ "fortschritt", "modal" }));
     QCOMPARE(modalGezeigt, QStringList({ "Bestätigung" }));
 }
 
 void TstFensterSenden::nichtsImDatumsbereich()
 {
-    lade({ QStringLiteral("28.03.2024;-84,00;Stadtwerke;Abschlag") });
+    lade({ QStringLiteral("28.03.2024;-84,00;Stadtwerke;Abschlag"), QStringLiteral("29.03.2024;-1,00;A;B") });
     f1->ed_datumvon()->setText(QStringLiteral("01.01.2025"));
+    f1->ed_datumbis()->setText(QStringLiteral("31.01.2025"));
     QTest::mouseClick(f1->btn_save(), Qt::LeftButton);
     QCOMPARE(skripte->buchungen.size(), 0);
-    QCOMPARE(plattform.protokoll, QStringList({ "modal" }));
+    // No "Script ausgeführt" for a run that handed over nothing.
+    QCOMPARE(plattform.protokoll,
+        QStringList({ "fortschritt",
+            "meldung: Keine Buchung übergeben: alle 2 Zeilen liegen außerhalb des Datumsbereichs 01.01.2025 "
+            "bis 31.01.2025." }));
 }
 
 void TstFensterSenden::spaltentest()
@@ -148,10 +163,11 @@ void TstFensterSenden::spaltentest()
     QCOMPARE(f1->buchung_erzeugen(), QStringLiteral("Fehler"));
     QCOMPARE(plattform.meldungen.size(), 1);
 
+    // Its message and nothing else: no progress window either.
     plattform = FakePlattform();
     QTest::mouseClick(f1->btn_save(), Qt::LeftButton);
+    QCOMPARE(plattform.protokoll.size(), 1);
     QCOMPARE(plattform.meldungen.size(), 1);
-    QCOMPARE(plattform.modal, 0);
     QCOMPARE(skripte->buchungen.size(), 0);
 }
 
@@ -177,6 +193,107 @@ void TstFensterSenden::skriptScheitert()
 void TstFensterSenden::betragReinigen()
 {
     QCOMPARE(f1->Betrag_reinigen(u"EUR -1.234,56 €"), QStringLiteral("-1.234,56"));
+}
+
+void TstFensterSenden::sendeUndHalte(
+    int halt, const std::function<void(Fortschrittsdialog *)> &waehrenddessen)
+{
+    QStringList zeilen;
+    for (int i = 1; i <= 6; ++i)
+        zeilen << QStringLiteral("0%1.03.2024;-%1,00;Empfänger %1;Zweck").arg(i);
+    lade(zeilen);
+    QSemaphore erreicht, weiter;
+    skripte->beiBuchung = [&](int nummer) {
+        if (nummer == halt) {
+            erreicht.release();
+            weiter.acquire();
+        }
+    };
+    plattform.beimFortschritt = [&](QWidget *fenster) {
+        auto *dialog = qobject_cast<Fortschrittsdialog *>(fenster);
+        QVERIFY(dialog);
+        erreicht.acquire();
+        waehrenddessen(dialog);
+        weiter.release();
+    };
+    QTest::mouseClick(f1->btn_save(), Qt::LeftButton);
+    skripte->beiBuchung = nullptr;
+}
+
+void TstFensterSenden::abbrechenNachDerLaufendenBuchung()
+{
+    sendeUndHalte(3, [&](Fortschrittsdialog *dialog) {
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog->text()->text(), QStringLiteral("Buchung 3 von 6 wird an Finoxa übergeben…"));
+        // The form waits; only "Ende" stays available.
+        QVERIFY(!f1->btn_save()->isEnabled());
+        QVERIFY(!f1->ed_datum()->isEnabled());
+        QVERIFY(f1->btn_quit()->isEnabled());
+        // The window keeps handling events while the script runs.
+        f1->ed_klient()->setText(QStringLiteral("7"));
+        dialog->abbrechen()->click();
+    });
+    // The booking under way is finished, the next one is not started.
+    QCOMPARE(skripte->buchungen.size(), 3);
+    QCOMPARE(plattform.protokoll,
+        QStringList({ "fortschritt",
+            "meldung: Senden abgebrochen: 3 Buchungen wurden an Finoxa übergeben. Ein späteres Senden müsste "
+            "mit Zeile 4 der Datei weitergehen." }));
+    QCOMPARE(plattform.modal, 0);
+    QVERIFY(f1->btn_save()->isEnabled());
+    QVERIFY(f1->ed_datum()->isEnabled());
+}
+
+void TstFensterSenden::beendenWaehrendDesSendens_data()
+{
+    QTest::addColumn<QString>("wie");
+    QTest::addColumn<bool>("ja");
+    QTest::newRow("Ende, ja") << "Ende" << true;
+    QTest::newRow("Ende, nein") << "Ende" << false;
+    QTest::newRow("Beenden, ja") << "Beenden" << true;
+    QTest::newRow("Fenster schließen, ja") << "schließen" << true;
+    QTest::newRow("Fenster schließen, nein") << "schließen" << false;
+}
+
+void TstFensterSenden::beendenWaehrendDesSendens()
+{
+    QFETCH(QString, wie);
+    QFETCH(bool, ja);
+    plattform.frageAntworten = { ja ? QStringLiteral("Ja") : QStringLiteral("Nein") };
+    sendeUndHalte(2, [&](Fortschrittsdialog *) {
+        if (wie == u"Ende")
+            f1->btn_quit()->click();
+        else if (wie == u"Beenden")
+            f1->_FileQuit_Action();
+        else
+            f1->close();
+    });
+
+    QCOMPARE(plattform.protokoll.size(), ja ? 4 : 3);
+    QCOMPARE(plattform.protokoll[0], QStringLiteral("fortschritt"));
+    const QString ziel = wie == u"schließen" ? QStringLiteral("das Fenster schließen?")
+                                             : QStringLiteral("das Programm beenden?");
+    QVERIFY2(plattform.protokoll[1].startsWith(u"frage: Es werden gerade Buchungen an Finoxa übergeben.")
+            && plattform.protokoll[1].contains(ziel),
+        qPrintable(plattform.protokoll[1]));
+    if (ja) {
+        // Stopped after booking 2, told so, and then ended as asked.
+        QCOMPARE(skripte->buchungen.size(), 2);
+        QVERIFY(plattform.protokoll[2].startsWith(u"meldung: Senden abgebrochen: 2 Buchungen"));
+        QCOMPARE(plattform.protokoll[3], QStringLiteral("beenden"));
+        // Where closing the window ends the program it writes the settings as "Ende" does.
+#ifdef Q_OS_MACOS
+        QCOMPARE(einstellungen->inhalt().isEmpty(), wie == u"schließen");
+#else
+        QVERIFY(!einstellungen->inhalt().isEmpty());
+#endif
+        QCOMPARE(f1->isVisible(), wie != u"schließen");
+    } else {
+        QCOMPARE(skripte->buchungen.size(), 6);
+        QCOMPARE(plattform.protokoll[2], QStringLiteral("modal"));
+        QVERIFY(f1->isVisible());
+        QVERIFY(einstellungen->inhalt().isEmpty());
+    }
 }
 
 QTEST_MAIN(TstFensterSenden)

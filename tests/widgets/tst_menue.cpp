@@ -76,14 +76,15 @@ void TstMenue::aufbau()
     QCOMPARE(m.UntitledMenu0()->objectName(), QStringLiteral("UntitledMenu0"));
     QCOMPARE(m.UntitledMenu0()->title(), QStringLiteral("Bearbeiten"));
     QCOMPARE(namen(m.UntitledMenu2()->actions()),
-        QStringList(
-            { QStringLiteral("AblageÖffnen"), QStringLiteral("FileQuit"), QStringLiteral("AboutMenue") }));
+        QStringList({ QStringLiteral("AblageÖffnen"), QStringLiteral("AblageVorschau"),
+            QStringLiteral("FileQuit"), QStringLiteral("AboutMenue") }));
     QCOMPARE(namen(m.UntitledMenu0()->actions()),
         QStringList({ QStringLiteral("EditUndo"), QStringLiteral("UntitledMenu1"), QStringLiteral("EditCut"),
             QStringLiteral("EditCopy"), QStringLiteral("EditPaste"), QStringLiteral("EditClear") }));
 
     const QList<std::pair<QString, QAction *>> zugriffe = {
         { QStringLiteral("AblageÖffnen"), m.AblageÖffnen() },
+        { QStringLiteral("AblageVorschau"), m.AblageVorschau() },
         { QStringLiteral("FileQuit"), m.FileQuit() },
         { QStringLiteral("AboutMenue"), m.AboutMenue() },
         { QStringLiteral("EditUndo"), m.EditUndo() },
@@ -111,6 +112,9 @@ void TstMenue::items_data()
     QTest::newRow("AblageÖffnen") << "AblageÖffnen"
                                   << "Öffnen" << QKeySequence(Qt::CTRL | Qt::Key_O) << false
                                   << int(QAction::NoRole);
+    QTest::newRow("AblageVorschau") << "AblageVorschau"
+                                    << "Vorschau…" << QKeySequence(Qt::CTRL | Qt::Key_J) << false
+                                    << int(QAction::NoRole);
     QTest::newRow("FileQuit") << "FileQuit"
                               << "Beenden" << QKeySequence(Qt::CTRL | Qt::Key_Q) << false
                               << int(QAction::QuitRole);

@@ -1,0 +1,126 @@
+#include "booking/Buchungsvorschau.h"
+
+#include "booking/Laufbilanz.h"
+#include "bridge/Buchungsziel.h"
+
+#include <limits>
+
+namespace {
+
+// Large enough that a statement needs few blocks, small enough that the
+// last one wastes little.
+constexpr qsizetype blockgroesse = qsizetype(1) << 20;
+
+constexpr std::array<QString Buchung::*, Buchungsvorschau::anzahlTexte> felder = {
+    &Buchung::datum,
+    &Buchung::valuta,
+    &Buchung::betrag,
+    &Buchung::von_konto,
+    &Buchung::an_konto,
+    &Buchung::kategorie,
+    &Buchung::klient,
+    &Buchung::kommentar,
+    &Buchung::selbstdefiniert,
+};
+
+// A sum that stops at the largest value instead of wrapping.
+void addiere(qint64 &summe, qint64 wert)
+{
+    if (__builtin_add_overflow(summe, wert, &summe))
+        summe = std::numeric_limits<qint64>::max();
+}
+
+} // namespace
+
+Buchungsvorschau::Buchungsvorschau(const Laufeingabe &eingabe)
+{
+    if (eingabe.auszug)
+        m_saetze.reserve(std::size_t(eingabe.auszug->zeilen.size()));
+    m_spaltenfehler = auswerten(eingabe, [&](const Zeilenauswertung &z) {
+        aufnehmen(z, eingabe.konto);
+        return true;
+    });
+    if (m_spaltenfehler.isEmpty())
+        m_schraegstrichfolge = schraegstrichfolge(eingabe);
+}
+
+void Buchungsvorschau::aufnehmen(const Zeilenauswertung &z, QStringView konto)
+{
+    ++m_zaehler[z.auslassung];
+    m_hinweise.zaehle(z.hinweisarten);
+
+    Satz satz {};
+    satz.zeile = z.zeile;
+    satz.auslassung = z.auslassung;
+    // Before the start marker the run has not begun: there is no record yet.
+    const bool mitTexten = z.auslassung != Auslassung::VorDatenanfang;
+    satz.richtung = mitTexten ? richtungAus(z.buchung, konto) : Richtung::Keine;
+
+    qsizetype laenge = z.hinweis.size();
+    if (mitTexten)
+        for (const auto feld : felder)
+            laenge += (z.buchung.*feld).size();
+    if (m_bloecke.empty() || m_bloecke.back().capacity() - m_bloecke.back().size() < laenge) {
+        m_bloecke.emplace_back();
+        m_bloecke.back().reserve(std::max(blockgroesse, laenge));
+    }
+    QString &block = m_bloecke.back();
+    satz.block = quint32(m_bloecke.size() - 1);
+    satz.anfang = quint32(block.size());
+    for (int k = 0; k < anzahlTexte; ++k) {
+        if (mitTexten)
+            block += z.buchung.*felder[std::size_t(k)];
+        satz.ende[std::size_t(k)] = quint32(block.size() - satz.anfang);
+    }
+    block += z.hinweis;
+    satz.ende[anzahlTexte] = quint32(block.size() - satz.anfang);
+    m_saetze.push_back(satz);
+
+    if (z.auslassung != Auslassung::Keine)
+        return;
+    if (const std::optional<qint64> wert = hundertstelWert(z.buchung.betrag)) {
+        if (satz.richtung == Richtung::Soll)
+            addiere(m_soll, *wert);
+        else if (satz.richtung == Richtung::Haben)
+            addiere(m_haben, *wert);
+    }
+}
+
+QStringView Buchungsvorschau::text(qint64 i, int feld) const
+{
+    const Satz &satz = m_saetze[std::size_t(i)];
+    const quint32 von = feld == 0 ? 0 : satz.ende[std::size_t(feld - 1)];
+    return QStringView(m_bloecke[satz.block]).mid(satz.anfang + von, satz.ende[std::size_t(feld)] - von);
+}
+
+QString Buchungsvorschau::umsatz(qint64 i) const
+{
+    if (auslassung(i) == Auslassung::VorDatenanfang)
+        return {};
+    if (auslassung(i) == Auslassung::Keine && bleibtUngebucht(text(i, 2)))
+        return ungebuchterBetragText();
+    return geldbetrag(text(i, 2), richtung(i));
+}
+
+QString Buchungsvorschau::zusammenfassung() const
+{
+    if (!m_spaltenfehler.isEmpty())
+        return m_spaltenfehler;
+    const qint64 buchungen = m_zaehler[Auslassung::Keine];
+    QString text = laufbilanz(buchungen, m_zaehler, true);
+    if (buchungen > 0)
+        text += u" Soll " + geldbetrag(-m_soll) + u", Haben " + geldbetrag(m_haben) + u'.';
+    if (m_hinweise.zeilen > 0)
+        text += u' ' + m_hinweise.text() + u'.';
+    if (const QString folge = schraegstrichfolgeText(m_schraegstrichfolge); !folge.isEmpty())
+        text += u' ' + folge;
+    return text;
+}
+
+qint64 Buchungsvorschau::speicherBytes() const
+{
+    qint64 bytes = qint64(m_saetze.capacity() * sizeof(Satz));
+    for (const QString &block : m_bloecke)
+        bytes += block.capacity() * qint64(sizeof(QChar));
+    return bytes;
+}

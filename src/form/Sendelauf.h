@@ -1,0 +1,29 @@
+#pragma once
+
+#include "booking/Buchungslauf.h"
+
+#include <atomic>
+
+class Plattform;
+class QWidget;
+
+// One send with progress: the booking run works in a thread of its own
+// while the window goes on handling events, and a progress window shows
+// which booking is being handed over and can stop the run between two.
+class Sendelauf
+{
+public:
+    // Copies the statement, so that loading another file meanwhile cannot
+    // change what is being sent.
+    explicit Sendelauf(const Laufeingabe &eingabe);
+
+    // Returns when the run has ended, normally, by a failure or stopped.
+    Laufergebnis ausfuehren(Plattform &plattform, QWidget *eltern);
+    // Stops after the booking being handed over; callable while ausfuehren runs.
+    void abbrechen() { m_abbrechen = true; }
+
+private:
+    Kontoauszug m_auszug;
+    Laufeingabe m_eingabe;
+    std::atomic<bool> m_abbrechen = false;
+};

@@ -1,0 +1,100 @@
+#include "form/VorschauModell.h"
+
+#include <QApplication>
+#include <QPalette>
+
+#include <limits>
+
+namespace {
+
+const QStringList ueberschriften = {
+    QStringLiteral("Zeile"),
+    QStringLiteral("Ausgelassen"),
+    QStringLiteral("Umsatz"),
+    QStringLiteral("Datum"),
+    QStringLiteral("Valuta"),
+    QStringLiteral("Betrag in Cent"),
+    QStringLiteral("Von Konto"),
+    QStringLiteral("An Konto"),
+    QStringLiteral("Kategorie"),
+    QStringLiteral("Klient"),
+    QStringLiteral("Kommentar"),
+    QStringLiteral("Selbstdefiniert"),
+    QStringLiteral("Hinweis"),
+};
+
+} // namespace
+
+VorschauModell::VorschauModell(QObject *eltern)
+    : QAbstractTableModel(eltern)
+{
+}
+
+void VorschauModell::setzeVorschau(std::shared_ptr<const Buchungsvorschau> vorschau)
+{
+    beginResetModel();
+    m_vorschau = std::move(vorschau);
+    endResetModel();
+}
+
+int VorschauModell::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_vorschau)
+        return 0;
+    // Qt's views count in int; a larger statement shows its first INT_MAX lines.
+    return int(qMin<qint64>(m_vorschau->anzahl(), std::numeric_limits<int>::max()));
+}
+
+int VorschauModell::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(ueberschriften.size());
+}
+
+QString VorschauModell::rohtext(qint64 zeile, int spalte) const
+{
+    switch (spalte) {
+    case Zeile:
+        return QString::number(m_vorschau->zeile(zeile));
+    case Ausgelassen:
+        return auslassungsText(m_vorschau->auslassung(zeile));
+    case Umsatz:
+        return m_vorschau->umsatz(zeile);
+    case Hinweis:
+        return m_vorschau->hinweis(zeile).toString();
+    default:
+        return m_vorschau->text(zeile, spalte - ErsterText).toString();
+    }
+}
+
+QVariant VorschauModell::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const qint64 zeile = index.row();
+    const int spalte = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        if (spalte == ErsterText + 7)
+            return rohtext(zeile, spalte).replace(u'\r', QStringLiteral(" ↵ "));
+        return rohtext(zeile, spalte);
+    case RohtextRolle:
+        return rohtext(zeile, spalte);
+    case Qt::ForegroundRole:
+        if (m_vorschau->auslassung(zeile) != Auslassung::Keine)
+            return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (spalte == Zeile || spalte == Umsatz || spalte == ErsterText + 2)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant VorschauModell::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return section >= 0 && section < ueberschriften.size() ? QVariant(ueberschriften[section]) : QVariant();
+}

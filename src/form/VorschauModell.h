@@ -1,0 +1,43 @@
+#pragma once
+
+#include "booking/Buchungsvorschau.h"
+
+#include <QAbstractTableModel>
+
+#include <memory>
+
+// The preview table: one row per line of the statement. Columns: the line
+// number, why the line is left out, the amount as money, the nine texts of
+// the booking and the note. Cells are read from the preview when the view
+// asks for them; left-out lines are greyed.
+class VorschauModell : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Spalte {
+        Zeile,
+        Ausgelassen,
+        Umsatz,
+        ErsterText,
+        Hinweis = ErsterText + Buchungsvorschau::anzahlTexte
+    };
+    // The text exactly as the booking script would receive it; the display
+    // shows a comment's line breaks as arrows.
+    static constexpr int RohtextRolle = Qt::UserRole;
+
+    explicit VorschauModell(QObject *eltern = nullptr);
+
+    void setzeVorschau(std::shared_ptr<const Buchungsvorschau> vorschau);
+    const Buchungsvorschau *vorschau() const { return m_vorschau.get(); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QString rohtext(qint64 zeile, int spalte) const;
+
+    std::shared_ptr<const Buchungsvorschau> m_vorschau;
+};
