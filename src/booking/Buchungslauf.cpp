@@ -31,6 +31,10 @@ Laufergebnis buchungslauf(const Laufeingabe &eingabe, Buchungssenke &senke)
         ++ergebnis.zaehler[z.auslassung];
         if (z.auslassung != Auslassung::Keine)
             return true;
+        if (senke.auslassen(z.buchung)) {
+            ++ergebnis.imJournal;
+            return true;
+        }
         QString fehler;
         if (!senke.uebergeben(z.buchung, fehler)) {
             ergebnis.art = Laufergebnis::Art::Senkenfehler;

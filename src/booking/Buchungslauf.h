@@ -14,6 +14,9 @@ public:
     // Hands over one record. On failure returns false and sets `fehler` to a
     // description of what went wrong (with the script's error output).
     virtual bool uebergeben(const Buchung &buchung, QString &fehler) = 0;
+    // Asked before each record: true leaves it out, since it was handed
+    // over in an earlier run (the journal's sink).
+    virtual bool auslassen(const Buchung &) { return false; }
 };
 
 struct Laufergebnis
@@ -26,6 +29,7 @@ struct Laufergebnis
     Art art = Art::Bestanden;
     QString meldung; // the German message to show, empty when passed
     qint64 uebergeben = 0; // records handed over
+    qint64 imJournal = 0; // records left out since an earlier run handed them over
     Auswertungszaehler zaehler; // lines seen so far, by outcome
     qint64 zeile = 0; // with Senkenfehler: the failing line, counted from 1
 
