@@ -70,6 +70,16 @@ Stapelargumentergebnis leseStapelargumente(const QStringList &argumente)
                 return fehler(QStringLiteral("Die Option --dry-run nimmt keinen Wert."));
             continue;
         }
+        if (arg == u"--allow-duplicates") {
+            if (!schalter(a.duplikateErlauben))
+                return fehler(QStringLiteral("Die Option --allow-duplicates nimmt keinen Wert."));
+            continue;
+        }
+        if (arg == u"--journal") {
+            if (!schalter(a.journalZeigen))
+                return fehler(QStringLiteral("Die Option --journal nimmt keinen Wert."));
+            continue;
+        }
         QString *ziel = nullptr;
         std::optional<QString> *optionalesZiel = nullptr;
         if (arg == u"--settings")
@@ -94,7 +104,7 @@ Stapelargumentergebnis leseStapelargumente(const QStringList &argumente)
             *optionalesZiel = *gelesen;
     }
 
-    if (a.hilfe)
+    if (a.hilfe || (a.journalZeigen && dateien.isEmpty()))
         return ergebnis;
     if (dateien.isEmpty())
         return fehler(QStringLiteral("Es fehlt die Kontoauszugsdatei."));
@@ -108,7 +118,9 @@ QString stapelKurzhilfe()
 {
     return QStringLiteral("Aufruf: csv-import-batch [--settings DATEI] [--preset NAME] [--account NAME]\n"
                           "                         [--from DATUM] [--to DATUM] [--reverse-sign]\n"
-                          "                         [--only-negative] [--dry-run] KONTOAUSZUG\n"
+                          "                         [--only-negative] [--dry-run] [--allow-duplicates]\n"
+                          "                         KONTOAUSZUG\n"
+                          "       csv-import-batch --journal\n"
                           "Mehr mit: csv-import-batch --help\n");
 }
 
@@ -131,9 +143,17 @@ QString stapelHilfe()
         "  --dry-run          Nichts übergeben, sondern jede Buchung als Zeile ausgeben:\n"
         "                     neun Felder, durch Tabulatoren getrennt; \\\\, \\t, \\r und \\n\n"
         "                     stehen für Backslash, Tabulator, Wagenrücklauf und Zeilenende\n"
+        "                     Bereits übergebene Buchungen bekommen ein zehntes Feld,\n"
+        "                     z.B. \"bereits übergeben am 12.12.2026\"\n"
+        "  --allow-duplicates Auch Buchungen übergeben, die laut Importprotokoll schon\n"
+        "                     übergeben wurden (sonst werden sie ausgelassen); auch\n"
+        "                     übergeben, wenn das Importprotokoll nicht nutzbar ist\n"
+        "  --journal          Die Läufe aus dem Importprotokoll ausgeben, neueste zuerst:\n"
+        "                     Zeit, Datei, Konto, übergeben, ausgelassen, Zustand\n"
         "  --help             Diese Hilfe\n"
         "\n"
         "Rückgabewert: 0 bei Erfolg; 1 wenn die Spaltennummern nicht passen, der\n"
-        "Kontoauszug nicht gelesen werden kann oder ein Skript fehlschlägt; 2 bei\n"
-        "falschen Argumenten.\n");
+        "Kontoauszug nicht gelesen werden kann, ein Skript fehlschlägt oder das\n"
+        "Importprotokoll nicht nutzbar ist (ohne --allow-duplicates); 2 bei falschen\n"
+        "Argumenten.\n");
 }

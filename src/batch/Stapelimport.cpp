@@ -1,5 +1,7 @@
 #include "batch/Stapelimport.h"
 
+#include "batch/Stapeljournal.h"
+
 #include "booking/Buchungslauf.h"
 #include "booking/Skriptsenke.h"
 #include "bridge/Skriptbruecke.h"
@@ -29,18 +31,24 @@ void meldung(FILE *ziel, const QString &text) { schreibe(ziel, text + u'\n'); }
 class Probelaufsenke : public Buchungssenke
 {
 public:
-    explicit Probelaufsenke(FILE *ausgabe)
+    Probelaufsenke(FILE *ausgabe, const Stapeljournal &journal)
         : m_ausgabe(ausgabe)
+        , m_journal(journal)
     {
     }
     bool uebergeben(const Buchung &buchung, QString &) override
     {
-        schreibe(m_ausgabe, probelaufZeile(buchung.alsListe()) + u'\n');
+        // A booking the journal knows gets a tenth field saying so.
+        QStringList texte = buchung.alsListe();
+        if (const QString vermerk = m_journal.vermerk(); !vermerk.isEmpty())
+            texte << vermerk;
+        schreibe(m_ausgabe, probelaufZeile(texte) + u'\n');
         return true;
     }
 
 private:
     FILE *m_ausgabe;
+    const Stapeljournal &m_journal;
 };
 
 // The window's script sink, with progress on a terminal for long runs.
@@ -210,20 +218,25 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
     eingabe.konto = konto;
     eingabe.finoxabuchungsliste = finoxabuchungsliste;
 
+    Stapeljournal journal(argumente.duplikateErlauben, argumente.probelauf, fehler);
+    if (!journal.vorbereiten(eingabe, argumente.kontoauszug))
+        return laufFehler;
     Laufergebnis ergebnis;
     if (argumente.probelauf) {
-        Probelaufsenke senke(ausgabe);
-        ergebnis = buchungslauf(eingabe, senke);
+        Probelaufsenke senke(ausgabe, journal);
+        ergebnis = journal.laufen(eingabe, senke);
     } else {
         const bool fortschritt = geladen.auszug.anz_zeilen > 1000 && isatty(fileno(fehler));
         Fortschrittssenke senke(fehler, fortschritt);
-        ergebnis = buchungslauf(eingabe, senke);
+        ergebnis = journal.laufen(eingabe, senke);
     }
     std::fflush(ausgabe);
     if (!ergebnis.bestanden()) {
         meldung(fehler, ergebnis.meldung);
         return laufFehler;
     }
+    if (const QString ausgelassen = journal.zusammenfassung(ergebnis); !ausgelassen.isEmpty())
+        meldung(fehler, ausgelassen);
     meldung(fehler,
         argumente.probelauf ? QStringLiteral("%1 Buchungen würden übergeben.").arg(ergebnis.uebergeben)
                             : QStringLiteral("%1 Buchungen übergeben.").arg(ergebnis.uebergeben));

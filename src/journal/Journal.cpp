@@ -113,6 +113,18 @@ QString laufzustandText(Laufzustand zustand)
     return QStringLiteral("unterbrochen");
 }
 
+QStringList laufTexte(const Laufeintrag &lauf)
+{
+    return { lauf.zeit.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")), lauf.datei, lauf.konto,
+        QString::number(lauf.uebergeben), QString::number(lauf.ausgelassen), laufzustandText(lauf.zustand) };
+}
+
+QStringList laufSpaltentitel()
+{
+    return { QStringLiteral("Zeit"), QStringLiteral("Datei"), QStringLiteral("Konto"),
+        QStringLiteral("Übergeben"), QStringLiteral("Ausgelassen"), QStringLiteral("Zustand") };
+}
+
 Journal::~Journal() { schliessen(); }
 
 void Journal::schliessen()

@@ -56,6 +56,11 @@ struct Laufeintrag
 // "abgeschlossen", "abgebrochen", "unterbrochen".
 QString laufzustandText(Laufzustand zustand);
 
+// A run as the journal window and `csv-import-batch --journal` show it:
+// time, file, account, handed over, left out, state.
+QStringList laufTexte(const Laufeintrag &lauf);
+QStringList laufSpaltentitel();
+
 // How often the journal holds one transaction for one account.
 struct Bestand
 {

@@ -19,6 +19,12 @@ Journalstand Journalsenke::stand() const
     return i < m_abgleich.staende.size() ? m_abgleich.staende[i] : Journalstand::Neu;
 }
 
+qint64 Journalsenke::zeile() const
+{
+    const std::size_t i = m_naechste - 1;
+    return i < m_abgleich.zeilen.size() ? m_abgleich.zeilen[i] : 0;
+}
+
 bool Journalsenke::auslassen(const Buchung &)
 {
     ++m_naechste;
@@ -30,10 +36,8 @@ bool Journalsenke::uebergeben(const Buchung &buchung, QString &fehler)
     if (!m_journal)
         return m_ziel.uebergeben(buchung, fehler);
 
-    const std::size_t i = m_naechste - 1;
-    const qint64 zeile = i < m_abgleich.zeilen.size() ? m_abgleich.zeilen[i] : 0;
     const std::optional<qint64> eintrag
-        = m_journal->vormerken(m_lauf, zeile, m_konto, fingerabdruck(m_konto, buchung), buchung);
+        = m_journal->vormerken(m_lauf, zeile(), m_konto, fingerabdruck(m_konto, buchung), buchung);
     if (!eintrag) {
         fehler = m_journal->fehler();
         return false;

@@ -16,8 +16,9 @@ public:
     bool auslassen(const Buchung &buchung) override;
     bool uebergeben(const Buchung &buchung, QString &fehler) override;
 
-    // Where the booking at hand stands in the journal.
+    // Where the booking at hand stands in the journal, and its line.
     Journalstand stand() const;
+    qint64 zeile() const;
 
 private:
     Buchungssenke &m_ziel;
