@@ -1,6 +1,7 @@
 #include "form/Fenster1.h"
 
 #include "bridge/Skriptbruecke.h"
+#include "form/Importprotokoll.h"
 #include "form/Menue.h"
 #include "form/Plattform.h"
 #include "settings/Einstellungsdatei.h"
@@ -75,12 +76,17 @@ void Fenster1::AddMenuHandlers()
     Menü &menue = Menü::instanz();
     menue.handlerEintragen(QStringLiteral("AblageÖffnen"), this, [this] { return _AblageÖffnen_Action(); });
     menue.handlerEintragen(QStringLiteral("FileQuit"), this, [this] { return _FileQuit_Action(); });
+    menue.handlerEintragen(QStringLiteral("Importprotokoll"), this, [this] {
+        Importprotokoll::zeigen(m_plattform, this);
+        return true;
+    });
     menue.vorbereitungEintragen(this, [this] { Event_EnableMenuItems(); });
 }
 
 void Fenster1::Event_EnableMenuItems()
 {
     AblageÖffnen()->setEnabled(true);
+    Menü::instanz().Importprotokoll()->setEnabled(true);
     FileQuit()->setEnabled(true);
     AboutMenue()->setEnabled(true);
 }

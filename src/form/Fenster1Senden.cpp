@@ -4,6 +4,7 @@
 #include "booking/Buchungslauf.h"
 #include "booking/Skriptsenke.h"
 #include "form/Plattform.h"
+#include "form/Sendeschutz.h"
 #include "form/WBestaetigung.h"
 #include "text/Text.h"
 
@@ -29,11 +30,14 @@ QString Fenster1::buchung_erzeugen()
     eingabe.konto = pop_konten()->currentText();
     eingabe.finoxabuchungsliste = finoxabuchungsliste;
 
+    Sendeschutz schutz(m_plattform, this);
+    if (!schutz.vorbereiten(eingabe, f))
+        return QStringLiteral("Fehler");
     Skriptsenke senke;
     Laufergebnis ergebnis;
     {
         Wartezeiger warten;
-        ergebnis = buchungslauf(eingabe, senke);
+        ergebnis = schutz.laufen(eingabe, senke);
     }
     if (!ergebnis.meldung.isEmpty())
         m_plattform.meldung(this, ergebnis.meldung);

@@ -27,6 +27,8 @@ Menü::Menü()
     m_ablage->setObjectName(QStringLiteral("UntitledMenu2"));
     m_ablageÖffnen = neuesItem(m_ablage, QStringLiteral("AblageÖffnen"), QStringLiteral("Öffnen"),
         QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_importprotokoll = neuesItem(
+        m_ablage, QStringLiteral("Importprotokoll"), QStringLiteral("Importprotokoll…"), QKeySequence());
     // On macOS the roles move these two into the application menu; elsewhere
     // they stay here, at the end.
     m_fileQuit = neuesItem(m_ablage, QStringLiteral("FileQuit"), QStringLiteral("Beenden"),
@@ -50,7 +52,7 @@ Menü::Menü()
     m_editClear
         = neuesItem(m_bearbeiten, QStringLiteral("EditClear"), QStringLiteral("Löschen"), QKeySequence());
 
-    for (QAction *a : { m_ablageÖffnen, m_fileQuit, m_aboutMenue }) {
+    for (QAction *a : { m_ablageÖffnen, m_importprotokoll, m_fileQuit, m_aboutMenue }) {
         const QString name = a->objectName();
         connect(a, &QAction::triggered, this, [this, name] { ausfuehren(name); });
     }

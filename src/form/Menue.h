@@ -38,6 +38,7 @@ public:
 
     QMenu *UntitledMenu2() const { return m_ablage; }
     QAction *AblageÖffnen() const { return m_ablageÖffnen; }
+    QAction *Importprotokoll() const { return m_importprotokoll; }
     QAction *FileQuit() const { return m_fileQuit; }
     QAction *AboutMenue() const { return m_aboutMenue; }
 
@@ -77,6 +78,7 @@ private:
 
     QMenu *m_ablage;
     QAction *m_ablageÖffnen;
+    QAction *m_importprotokoll;
     QAction *m_fileQuit;
     QAction *m_aboutMenue;
     QMenu *m_bearbeiten;

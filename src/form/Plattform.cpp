@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 void QtPlattform::meldung(QWidget *eltern, const QString &text)
@@ -17,6 +18,24 @@ void QtPlattform::meldung(QWidget *eltern, const QString &text)
 QString QtPlattform::dateiWaehlen(QWidget *eltern)
 {
     return QFileDialog::getOpenFileName(eltern, QString(), QString(), FileTypes);
+}
+
+int QtPlattform::frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard)
+{
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Finoxa CSV-Import"), text, QMessageBox::NoButton, eltern);
+    QList<QAbstractButton *> buttons;
+    for (qsizetype i = 0; i < knoepfe.size(); ++i) {
+        const bool letzter = i == knoepfe.size() - 1;
+        buttons << box.addButton(knoepfe[i], letzter ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    }
+    if (standard >= 0 && standard < buttons.size())
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons[standard]));
+    if (!buttons.isEmpty())
+        box.setEscapeButton(buttons.last());
+    box.exec();
+    const qsizetype gewaehlt = buttons.indexOf(box.clickedButton());
+    return int(gewaehlt >= 0 ? gewaehlt : buttons.size() - 1);
 }
 
 void QtPlattform::modalZeigen(QWidget *fenster)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,6 +20,10 @@ public:
     virtual void meldung(QWidget *eltern, const QString &text) = 0;
     // The modal open-file dialog for one file of any type; empty when cancelled.
     virtual QString dateiWaehlen(QWidget *eltern) = 0;
+    // A modal question with the buttons in `knoepfe`; `standard` is the one
+    // Return presses. Returns the chosen button's index; closing the box
+    // chooses the last one, which is always the one that stops.
+    virtual int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard) = 0;
     // Shows a window modally; returns when it has been closed.
     virtual void modalZeigen(QWidget *fenster) = 0;
     // Asks the application to quit.
@@ -31,6 +36,7 @@ class QtPlattform : public Plattform
 public:
     void meldung(QWidget *eltern, const QString &text) override;
     QString dateiWaehlen(QWidget *eltern) override;
+    int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
 };

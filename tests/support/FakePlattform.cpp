@@ -13,6 +13,16 @@ QString FakePlattform::dateiWaehlen(QWidget *)
     return dateiAntworten.isEmpty() ? QString() : dateiAntworten.takeFirst();
 }
 
+int FakePlattform::frage(QWidget *, const QString &text, const QStringList &knoepfe, int standard)
+{
+    QStringList frage { text };
+    for (qsizetype i = 0; i < knoepfe.size(); ++i)
+        frage << (i == standard ? u'*' + knoepfe[i] : knoepfe[i]);
+    fragen.append(frage);
+    protokoll.append(QStringLiteral("frage: ") + text);
+    return frageAntworten.isEmpty() ? standard : frageAntworten.takeFirst();
+}
+
 void FakePlattform::modalZeigen(QWidget *fenster)
 {
     ++modal;

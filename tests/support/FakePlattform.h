@@ -14,11 +14,17 @@ class FakePlattform : public Plattform
 public:
     void meldung(QWidget *eltern, const QString &text) override;
     QString dateiWaehlen(QWidget *eltern) override;
+    int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
 
     // The answers of the open dialog in turn; an empty entry, or none left, is a cancel.
     QStringList dateiAntworten;
+
+    // The buttons chosen in questions, in turn; none left: the default one.
+    QList<int> frageAntworten;
+    // The questions asked, each with its buttons, the default one marked "*".
+    QList<QStringList> fragen;
 
     // Runs when a window is shown modally, in place of the modal loop.
     std::function<void(QWidget *)> beimModalZeigen;
@@ -27,6 +33,6 @@ public:
     int dialoge = 0;
     int modal = 0;
     int beendet = 0;
-    // Everything in order: "meldung: …", "dialog", "modal", "beenden".
+    // Everything in order: "meldung: …", "dialog", "frage: …", "modal", "beenden".
     QStringList protokoll;
 };

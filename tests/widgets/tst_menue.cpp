@@ -76,7 +76,8 @@ void TstMenue::aufbau()
     QCOMPARE(m.UntitledMenu0()->title(), QStringLiteral("Bearbeiten"));
     QCOMPARE(namen(m.UntitledMenu2()->actions()),
         QStringList(
-            { QStringLiteral("AblageÖffnen"), QStringLiteral("FileQuit"), QStringLiteral("AboutMenue") }));
+            { QStringLiteral("AblageÖffnen"), QStringLiteral("Importprotokoll"), QStringLiteral("FileQuit"),
+                QStringLiteral("AboutMenue") }));
     QCOMPARE(namen(m.UntitledMenu0()->actions()),
         QStringList({ QStringLiteral("EditUndo"), QStringLiteral("UntitledMenu1"), QStringLiteral("EditCut"),
             QStringLiteral("EditCopy"), QStringLiteral("EditPaste"), QStringLiteral("EditClear") }));
@@ -110,6 +111,8 @@ void TstMenue::items_data()
     QTest::newRow("AblageÖffnen") << "AblageÖffnen"
                                   << "Öffnen" << QKeySequence(Qt::CTRL | Qt::Key_O) << false
                                   << int(QAction::NoRole);
+    QTest::newRow("Importprotokoll") << "Importprotokoll"
+                                     << "Importprotokoll…" << keins << false << int(QAction::NoRole);
     QTest::newRow("FileQuit") << "FileQuit"
                               << "Beenden" << QKeySequence(Qt::CTRL | Qt::Key_Q) << false
                               << int(QAction::QuitRole);
