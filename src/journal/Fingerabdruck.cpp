@@ -1,29 +1,42 @@
 #include "journal/Fingerabdruck.h"
 
-#include <QCryptographicHash>
+namespace {
 
-#include <cstring>
+// FNV-1a, 64 bits: stable across runs, platforms and Qt versions, as a value
+// kept on disk must be, and fast enough for a statement of 100,000 lines.
+struct Fnv1a
+{
+    quint64 wert = 14695981039346656037ull;
+
+    void dazu(const void *daten, qsizetype laenge)
+    {
+        const auto *bytes = static_cast<const unsigned char *>(daten);
+        for (qsizetype i = 0; i < laenge; ++i) {
+            wert ^= bytes[i];
+            wert *= 1099511628211ull;
+        }
+    }
+    // Each text with its length in front, so that no two lists of texts run
+    // together into the same bytes.
+    void dazu(QStringView text)
+    {
+        const qint64 laenge = text.size();
+        dazu(&laenge, sizeof laenge);
+        dazu(text.utf16(), text.size() * qsizetype(sizeof(char16_t)));
+    }
+};
+
+} // namespace
 
 qint64 fingerabdruck(const QString &konto, const Buchung &buchung)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    // Each text with its length in front, so that no two lists of texts
-    // run together into the same bytes.
-    const auto dazu = [&hash](QStringView text) {
-        const qint64 laenge = text.size();
-        hash.addData(QByteArrayView(reinterpret_cast<const char *>(&laenge), sizeof laenge));
-        hash.addData(QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
-    };
-    const bool abgang = buchung.von_konto == konto;
-    dazu(konto);
-    dazu(buchung.datum);
-    dazu(buchung.valuta);
-    dazu(buchung.betrag);
-    dazu(abgang ? u"S" : u"H");
-    dazu(buchung.klient);
-    dazu(buchung.kommentar);
-    const QByteArray ergebnis = hash.result();
-    qint64 wert = 0;
-    std::memcpy(&wert, ergebnis.constData(), sizeof wert);
-    return wert;
+    Fnv1a h;
+    h.dazu(konto);
+    h.dazu(buchung.datum);
+    h.dazu(buchung.valuta);
+    h.dazu(buchung.betrag);
+    h.dazu(buchung.von_konto == konto ? u"S" : u"H");
+    h.dazu(buchung.klient);
+    h.dazu(buchung.kommentar);
+    return qint64(h.wert);
 }

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 // Tells our journal apart from any other SQLite file at its path.
@@ -132,6 +134,7 @@ void Journal::schliessen()
     for (sqlite3_stmt *a : { m_bestand, m_vormerken, m_markieren })
         sqlite3_finalize(a);
     m_bestand = m_vormerken = m_markieren = nullptr;
+    m_bestandKonto.clear();
     sqlite3_close(m_db);
     m_db = nullptr;
 }
@@ -317,6 +320,17 @@ std::optional<qint64> Journal::vormerken(
 
 bool Journal::markieren(qint64 eintrag, Eintragszustand zustand)
 {
+    // The mark reaches the disk with the next record's sync. Should a power
+    // cut lose it, the booking stays "wird übergeben": asked about, never
+    // silently doubled. So one sync per booking is enough.
+    ausfuehren("PRAGMA synchronous = NORMAL");
+    const bool ok = zustandSchreiben(eintrag, zustand);
+    ausfuehren("PRAGMA synchronous = FULL");
+    return ok;
+}
+
+bool Journal::zustandSchreiben(qint64 eintrag, Eintragszustand zustand)
+{
     // The run's count goes with the mark, so that a killed run still shows
     // what it handed over.
     sqlite3_stmt *a
@@ -353,28 +367,32 @@ std::optional<Bestand> Journal::bestand(const QString &konto, qint64 fingerabdru
     Bestand b;
     if (!m_db)
         return b;
+    // Called once per booking of a statement: the account stays bound from
+    // one call to the next, and the few rows are counted here rather than
+    // grouped by SQLite.
     sqlite3_stmt *a = anweisung(m_bestand,
-        "SELECT zustand, count(*), max(lauf) FROM eintraege "
-        "WHERE konto = ?1 AND fingerabdruck = ?2 AND zustand < 2 GROUP BY zustand");
-    Zuruecksetzen weg { a };
+        "SELECT zustand, lauf FROM eintraege WHERE konto = ?1 AND fingerabdruck = ?2 AND zustand < 2");
     if (!a) {
         sqlFehler(QStringLiteral("gelesen"));
         return std::nullopt;
     }
-    bindeText(a, 1, konto);
+    if (konto != m_bestandKonto) {
+        bindeText(a, 1, konto);
+        m_bestandKonto = konto;
+    }
     sqlite3_bind_int64(a, 2, fingerabdruck);
     int schritt;
     while ((schritt = sqlite3_step(a)) == SQLITE_ROW) {
-        const qint64 anzahl = sqlite3_column_int64(a, 1);
-        const qint64 lauf = sqlite3_column_int64(a, 2);
+        const qint64 lauf = sqlite3_column_int64(a, 1);
         if (sqlite3_column_int(a, 0) == int(Eintragszustand::Uebergeben)) {
-            b.uebergeben = anzahl;
-            b.letzterLauf = lauf;
+            ++b.uebergeben;
+            b.letzterLauf = std::max(b.letzterLauf, lauf);
         } else {
-            b.unbekannt = anzahl;
-            b.unbekannterLauf = lauf;
+            ++b.unbekannt;
+            b.unbekannterLauf = std::max(b.unbekannterLauf, lauf);
         }
     }
+    sqlite3_reset(a);
     if (schritt != SQLITE_DONE) {
         sqlFehler(QStringLiteral("gelesen"));
         return std::nullopt;

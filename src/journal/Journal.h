@@ -108,6 +108,7 @@ public:
 private:
     bool pruefenOderAnlegen(bool schreiben);
     bool ausfuehren(const char *sql);
+    bool zustandSchreiben(qint64 eintrag, Eintragszustand zustand);
     sqlite3_stmt *anweisung(sqlite3_stmt *&zwischenspeicher, const char *sql);
     bool sqlFehler(const QString &was);
     void schliessen();
@@ -116,6 +117,7 @@ private:
     sqlite3_stmt *m_bestand = nullptr;
     sqlite3_stmt *m_vormerken = nullptr;
     sqlite3_stmt *m_markieren = nullptr;
+    QString m_bestandKonto; // bound to m_bestand
     QString m_pfad;
     QString m_fehler;
 };
