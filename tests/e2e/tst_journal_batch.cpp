@@ -236,8 +236,13 @@ void TstJournalBatch::abgeschossenDannDerRest()
         QThread::msleep(5);
     ::kill(pid_t(prozess.processId()), SIGKILL);
     QVERIFY(prozess.waitForFinished());
-    // The booking script of the moment may still finish on its own.
-    QThread::msleep(500);
+    // The booking script of the moment may still finish on its own: wait
+    // until the account book has been still for a second.
+    for (int still = 0, vorher = -1; still < 4; QThread::msleep(250)) {
+        const int jetzt = int(gebucht().size());
+        still = jetzt == vorher ? still + 1 : 0;
+        vorher = jetzt;
+    }
 
     const QStringList vorher = gebucht();
     QVERIFY(vorher.size() >= 20 && vorher.size() < 400);

@@ -187,7 +187,13 @@ void TstJournalFenster::nachAbgeschossenemStapellauf()
         QThread::yieldCurrentThread();
     ::kill(pid_t(batch.processId()), SIGKILL);
     QVERIFY(batch.waitForFinished());
-    QThread::msleep(500);
+    // The booking script of the moment may still finish on its own: wait
+    // until the account book has been still for a second.
+    for (int still = 0, vorher = -1; still < 4; QThread::msleep(250)) {
+        const int jetzt = int(gebucht().size());
+        still = jetzt == vorher ? still + 1 : 0;
+        vorher = jetzt;
+    }
     const qint64 uebergeben = zahl(journal, "SELECT count(*) FROM eintraege WHERE zustand = 1");
     const qint64 unbekannt = zahl(journal, "SELECT count(*) FROM eintraege WHERE zustand = 0");
     const QStringList vorher = gebucht();
