@@ -231,8 +231,13 @@ bool Journal::pruefenOderAnlegen(bool schreiben)
                        .arg(m_pfad);
         return false;
     }
-    if (!schreiben)
+    // An empty file (a journal whose first write never happened) holds
+    // nothing; reading treats it as no journal at all.
+    if (!schreiben) {
+        if (leer)
+            schliessen();
         return true;
+    }
     // FULL: a record counts only once it is on disk, so that a power cut
     // cannot lose the mark written before a booking.
     if (!ausfuehren("PRAGMA journal_mode = WAL") || !ausfuehren("PRAGMA synchronous = FULL"))

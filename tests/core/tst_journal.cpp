@@ -248,6 +248,15 @@ void TstJournal::lesenOhneJournalFindetNichts()
     Testlauf lauf({ QStringLiteral("01.03.2024;-1;A") }, formular);
     QCOMPARE(staende(abgleichen(lauf.eingabe, journal)), QStringLiteral("N"));
     QVERIFY(!QFile::exists(pfad));
+
+    // Nor does an empty file, left by a first write that never happened.
+    const QString leer = m_ordner.filePath(QStringLiteral("leer.sqlite"));
+    QFile(leer).open(QIODevice::WriteOnly);
+    QVERIFY2(journal.oeffnen(leer, Journal::Zugriff::Lesen), qPrintable(journal.fehler()));
+    const Abgleich abgleich = abgleichen(lauf.eingabe, journal);
+    QVERIFY2(abgleich.ok(), qPrintable(abgleich.fehler));
+    QCOMPARE(staende(abgleich), QStringLiteral("N"));
+    QCOMPARE(journal.laeufe().value_or(QList<Laufeintrag> { {} }).size(), 0);
 }
 
 void TstJournal::frageUndVermerk()
