@@ -7,6 +7,7 @@
 #include "bridge/Skriptbruecke.h"
 #include "form/Plattform.h"
 #include "form/Sendelauf.h"
+#include "form/Sendeschutz.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -92,10 +93,17 @@ int main(int argc, char *argv[])
     OhneDialoge plattform;
     QWidget fenster;
     fenster.show();
-    Sendelauf lauf(eingabe);
+    // The journal is part of a send: it is timed with the program's share.
+    qputenv("FINOXA_JOURNAL", ordner.filePath(QStringLiteral("Journal.sqlite")).toLocal8Bit());
     QElapsedTimer uhr;
     uhr.start();
-    const Laufergebnis ergebnis = lauf.ausfuehren(plattform, &fenster);
+    Sendeschutz schutz(plattform, &fenster);
+    if (!schutz.vorbereiten(eingabe, ordner.filePath(QStringLiteral("auszug.csv")))) {
+        std::fprintf(stderr, "Das Importprotokoll ließ sich nicht öffnen.\n");
+        return 1;
+    }
+    Sendelauf lauf(eingabe);
+    const Laufergebnis ergebnis = lauf.ausfuehren(plattform, &fenster, schutz);
     const qint64 gesamtNs = uhr.nsecsElapsed();
     setzeSkriptausfuehrer(nullptr);
     if (!ergebnis.bestanden() || ergebnis.uebergeben != anzahl) {

@@ -36,7 +36,16 @@ const QList<Option> &optionen()
         { { QStringLiteral("dry-run") }, {},
             QStringLiteral("Nichts übergeben, sondern jede Buchung als Zeile ausgeben:\n"
                            "neun Felder, durch Tabulatoren getrennt; \\\\, \\t, \\r und \\n\n"
-                           "stehen für Backslash, Tabulator, Wagenrücklauf und Zeilenende") },
+                           "stehen für Backslash, Tabulator, Wagenrücklauf und Zeilenende.\n"
+                           "Bereits übergebene Buchungen bekommen ein zehntes Feld,\n"
+                           "z.B. \"bereits übergeben am 12.12.2026\"") },
+        { { QStringLiteral("allow-duplicates") }, {},
+            QStringLiteral("Auch Buchungen übergeben, die laut Importprotokoll schon\n"
+                           "übergeben wurden (sonst werden sie ausgelassen); auch\n"
+                           "übergeben, wenn das Importprotokoll nicht nutzbar ist") },
+        { { QStringLiteral("journal") }, {},
+            QStringLiteral("Die Läufe aus dem Importprotokoll ausgeben, neueste zuerst:\n"
+                           "Zeit, Datei, Konto, übergeben, ausgelassen, Zustand") },
         { { QStringLiteral("version") }, {}, QStringLiteral("Die Versionsnummer") },
         { { QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("hilfe") }, {},
             QStringLiteral("Diese Hilfe") },
@@ -150,8 +159,10 @@ Stapelargumentergebnis leseStapelargumente(const QStringList &argumente)
     a.vorzeichenUmkehren = parser.isSet(QStringLiteral("reverse-sign"));
     a.nurNegative = parser.isSet(QStringLiteral("only-negative"));
     a.probelauf = parser.isSet(QStringLiteral("dry-run"));
+    a.duplikateErlauben = parser.isSet(QStringLiteral("allow-duplicates"));
+    a.journalZeigen = parser.isSet(QStringLiteral("journal"));
 
-    if (a.hilfe || a.version)
+    if (a.hilfe || a.version || (a.journalZeigen && parser.positionalArguments().isEmpty()))
         return ergebnis;
     for (const QString &zuweisung : std::as_const(a.setzen)) {
         QString text;
@@ -177,7 +188,8 @@ QString stapelKurzhilfe()
     }
     teile << QStringLiteral("KONTOAUSZUG");
     const QString anfang = QStringLiteral("Aufruf: csv-import-batch");
-    return umbrochen(anfang, teile, QString(anfang.size(), u' ')) + u"\nMehr mit: csv-import-batch --help\n";
+    return umbrochen(anfang, teile, QString(anfang.size(), u' ')) + u'\n' + QString(anfang.size() - 6, u' ')
+        + u"csv-import-batch --journal\nMehr mit: csv-import-batch --help\n";
 }
 
 QString stapelHilfe()
@@ -214,6 +226,7 @@ QString stapelHilfe()
         + QStringLiteral("\n"
                          "\n"
                          "Rückgabewert: 0 bei Erfolg; 1 wenn die Spaltennummern nicht passen, der\n"
-                         "Kontoauszug nicht gelesen werden kann oder ein Skript fehlschlägt; 2 bei\n"
+                         "Kontoauszug nicht gelesen werden kann, ein Skript fehlschlägt oder das\n"
+                         "Importprotokoll nicht nutzbar ist (ohne --allow-duplicates); 2 bei\n"
                          "falschen Argumenten oder wenn weder Datum noch Betrag zugeordnet sind.\n");
 }

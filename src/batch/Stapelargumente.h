@@ -17,6 +17,8 @@ struct Stapelargumente
     bool vorzeichenUmkehren = false; // --reverse-sign
     bool nurNegative = false; // --only-negative
     bool probelauf = false; // --dry-run
+    bool duplikateErlauben = false; // --allow-duplicates
+    bool journalZeigen = false; // --journal
     bool hilfe = false; // --help
     bool version = false; // --version
     QString kontoauszug; // STATEMENT

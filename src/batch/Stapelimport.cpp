@@ -1,5 +1,7 @@
 #include "batch/Stapelimport.h"
 
+#include "batch/Stapeljournal.h"
+
 #include "booking/Buchungslauf.h"
 #include "booking/Laufbilanz.h"
 #include "booking/Skriptsenke.h"
@@ -35,8 +37,9 @@ void meldung(FILE *ziel, const QString &text) { schreibe(ziel, text + u'\n'); }
 class Probelaufsenke : public Buchungssenke
 {
 public:
-    explicit Probelaufsenke(FILE *ausgabe)
+    Probelaufsenke(FILE *ausgabe, const Stapeljournal &journal)
         : m_ausgabe(ausgabe)
+        , m_journal(journal)
     {
     }
     Uebergabe uebergeben(const Buchung &buchung, QString &fehler) override
@@ -45,7 +48,11 @@ public:
         fehler = zuLangFuerSkript(buchung);
         if (!fehler.isEmpty())
             return Uebergabe::Gescheitert;
-        schreibe(m_ausgabe, probelaufZeile(buchung.alsListe()) + u'\n');
+        // A booking the journal knows gets a tenth field saying so.
+        QStringList texte = buchung.alsListe();
+        if (const QString vermerk = m_journal.vermerk(); !vermerk.isEmpty())
+            texte << vermerk;
+        schreibe(m_ausgabe, probelaufZeile(texte) + u'\n');
         // Once the output fails, what follows would be lost as well.
         if (std::ferror(m_ausgabe) && m_fehlernummer == 0)
             m_fehlernummer = errno ? errno : EIO;
@@ -56,6 +63,7 @@ public:
 
 private:
     FILE *m_ausgabe;
+    const Stapeljournal &m_journal;
     int m_fehlernummer = 0;
 };
 
@@ -264,16 +272,19 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
     eingabe.konto = konto;
     eingabe.finoxabuchungsliste = finoxabuchungsliste;
 
+    Stapeljournal journal(argumente.duplikateErlauben, argumente.probelauf, fehler);
+    if (!journal.vorbereiten(eingabe, argumente.kontoauszug))
+        return laufFehler;
     Laufergebnis ergebnis;
     int fehlernummer = 0;
     if (argumente.probelauf) {
-        Probelaufsenke senke(ausgabe);
-        ergebnis = buchungslauf(eingabe, senke);
+        Probelaufsenke senke(ausgabe, journal);
+        ergebnis = journal.laufen(eingabe, senke);
         fehlernummer = senke.fehlernummer();
     } else {
         const bool fortschritt = geladen.auszug.anz_zeilen > 1000 && isatty(fileno(fehler));
         Fortschrittssenke senke(fehler, fortschritt);
-        ergebnis = buchungslauf(eingabe, senke);
+        ergebnis = journal.laufen(eingabe, senke);
     }
     // Buffered output may fail only now, on its last flush.
     if (std::fflush(ausgabe) != 0 && fehlernummer == 0)
@@ -286,10 +297,12 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
         meldung(fehler, ergebnis.meldung);
         return laufFehler;
     }
+    if (const QString ausgelassen = journal.zusammenfassung(ergebnis); !ausgelassen.isEmpty())
+        meldung(fehler, ausgelassen);
     // A real run that handed over nothing says why, as the window does.
     meldung(fehler,
         ergebnis.uebergeben == 0 && !argumente.probelauf
-            ? keineBuchungMeldung(eingabe, ergebnis.zaehler)
+            ? keineBuchungMeldung(eingabe, ergebnis.zaehler, ergebnis.imJournal)
             : laufbilanz(ergebnis.uebergeben, ergebnis.zaehler, argumente.probelauf));
     return erfolg;
 }

@@ -1,5 +1,6 @@
 #include "batch/Stapelargumente.h"
 #include "batch/Stapelimport.h"
+#include "batch/Stapeljournal.h"
 
 #include <QCoreApplication>
 
@@ -21,5 +22,7 @@ int main(int argc, char *argv[])
         std::fputs(qUtf8Printable(stapelHilfe()), stdout);
         return 0;
     }
+    if (gelesen.argumente.journalZeigen)
+        return journalAusgeben(stdout, stderr);
     return stapelimport(gelesen.argumente, stdout, stderr);
 }

@@ -50,7 +50,7 @@ QString Laufergebnis::rueckgabe() const
 Laufergebnis buchungslauf(const Laufeingabe &eingabe, Buchungssenke &senke, const Laufbeobachter &beobachter)
 {
     Laufergebnis ergebnis;
-    const qint64 gesamt = beobachter.fortschritt ? zuUebergeben(eingabe) : 0;
+    const qint64 gesamt = beobachter.fortschritt ? zuUebergeben(eingabe) - senke.vorabAusgelassen() : 0;
     const QString spaltenfehler = auswerten(eingabe, [&](const Zeilenauswertung &z) {
         if (z.auslassung != Auslassung::Keine) {
             ++ergebnis.zaehler[z.auslassung];
@@ -61,6 +61,10 @@ Laufergebnis buchungslauf(const Laufeingabe &eingabe, Buchungssenke &senke, cons
             ergebnis.zeile = z.zeile;
             ergebnis.meldung = abbruchMeldung(ergebnis.zeile, ergebnis.uebergeben);
             return false;
+        }
+        if (senke.auslassen(z.buchung)) {
+            ++ergebnis.imJournal;
+            return true;
         }
         ++ergebnis.zaehler[z.auslassung];
         if (beobachter.fortschritt)

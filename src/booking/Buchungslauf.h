@@ -23,6 +23,11 @@ public:
     // Hands over one record. Unless Erfolgt, sets `fehler` to a description
     // of what went wrong (with the script's error output).
     virtual Uebergabe uebergeben(const Buchung &buchung, QString &fehler) = 0;
+    // Asked before each record: true leaves it out, since it was handed
+    // over in an earlier run (the journal's sink).
+    virtual bool auslassen(const Buchung &) { return false; }
+    // How many of the run's records auslassen will leave out, for progress.
+    virtual qint64 vorabAusgelassen() const { return 0; }
 };
 
 struct Laufergebnis
@@ -37,6 +42,7 @@ struct Laufergebnis
     Art art = Art::Bestanden;
     QString meldung; // the German message to show, empty when passed
     qint64 uebergeben = 0; // records handed over
+    qint64 imJournal = 0; // records left out since an earlier run handed them over
     Auswertungszaehler zaehler; // lines seen so far, by outcome
     // With Senkenfehler and Ungewiss the line of that booking, with
     // Abgebrochen the line of the first booking not handed over; from 1.

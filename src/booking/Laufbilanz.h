@@ -21,5 +21,7 @@ QString laufbilanz(qint64 uebergeben, const Auswertungszaehler &zaehler, bool vo
 
 // Why a run that passed the column test handed over nothing: "Keine Buchung
 // übergeben: alle 42 Zeilen liegen außerhalb des Datumsbereichs 01.11.2026
-// bis 30.11.2026."
-QString keineBuchungMeldung(const Laufeingabe &eingabe, const Auswertungszaehler &zaehler);
+// bis 30.11.2026." `bereitsUebergeben` counts the bookings left out since an
+// earlier run handed them over.
+QString keineBuchungMeldung(
+    const Laufeingabe &eingabe, const Auswertungszaehler &zaehler, qint64 bereitsUebergeben = 0);

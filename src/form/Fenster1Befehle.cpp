@@ -1,6 +1,7 @@
 #include "form/Fenster1.h"
 
 #include "bridge/Skriptbruecke.h"
+#include "form/Importprotokoll.h"
 #include "form/Menue.h"
 #include "form/Plattform.h"
 #include "form/Wartezeiger.h"
@@ -125,6 +126,10 @@ void Fenster1::AddMenuHandlers()
     menue.handlerEintragen(QStringLiteral("FileQuit"), this, [this] { return _FileQuit_Action(); });
     menue.handlerEintragen(
         QStringLiteral("AblageVorschau"), this, [this] { return _AblageVorschau_Action(); });
+    menue.handlerEintragen(QStringLiteral("Importprotokoll"), this, [this] {
+        Importprotokoll::zeigen(m_plattform, this);
+        return true;
+    });
     menue.vorbereitungEintragen(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -132,6 +137,7 @@ void Fenster1::Event_EnableMenuItems()
 {
     AblageÖffnen()->setEnabled(true);
     AblageVorschau()->setEnabled(true);
+    Menü::instanz().Importprotokoll()->setEnabled(true);
     FileQuit()->setEnabled(true);
     AboutMenue()->setEnabled(true);
 }

@@ -4,6 +4,7 @@
 #include "booking/Laufbilanz.h"
 #include "form/Plattform.h"
 #include "form/Sendelauf.h"
+#include "form/Sendeschutz.h"
 #include "form/WBestaetigung.h"
 #include "text/Text.h"
 
@@ -32,6 +33,13 @@ Laufergebnis Fenster1::senden(const Laufeingabe &eingabe)
         m_plattform.meldung(this, ergebnis.meldung);
         return ergebnis;
     }
+    // Bookings an earlier run handed over are asked about once, before any
+    // progress is shown.
+    Sendeschutz schutz(m_plattform, this);
+    if (!schutz.vorbereiten(eingabe, f)) {
+        ergebnis.art = Laufergebnis::Art::Abgebrochen;
+        return ergebnis;
+    }
 
     // The form stays as it is while the run goes on; only "Ende" keeps
     // working, so that it can offer to stop the run.
@@ -44,7 +52,7 @@ Laufergebnis Fenster1::senden(const Laufeingabe &eingabe)
     }
     Sendelauf lauf(eingabe);
     m_lauf = &lauf;
-    ergebnis = lauf.ausfuehren(m_plattform, this);
+    ergebnis = lauf.ausfuehren(m_plattform, this, schutz);
     m_lauf = nullptr;
     for (QWidget *w : std::as_const(gesperrt))
         w->setEnabled(true);
@@ -107,7 +115,7 @@ void Fenster1::btn_save_Action()
     // "Script ausgeführt" after a run that handed over nothing would report
     // a failure as success.
     if (ergebnis.uebergeben == 0) {
-        m_plattform.meldung(this, keineBuchungMeldung(eingabe, ergebnis.zaehler));
+        m_plattform.meldung(this, keineBuchungMeldung(eingabe, ergebnis.zaehler, ergebnis.imJournal));
         return;
     }
     m_plattform.modalZeigen(wBestaetigung::instanz());

@@ -25,6 +25,8 @@ Menü::Menü()
     // of the platforms the program runs on.
     m_ablageVorschau = neuesItem(m_ablage, QStringLiteral("AblageVorschau"), QStringLiteral("Vorschau…"),
         QKeySequence(Qt::CTRL | Qt::Key_J));
+    m_importprotokoll = neuesItem(
+        m_ablage, QStringLiteral("Importprotokoll"), QStringLiteral("Importprotokoll…"), QKeySequence());
     // On macOS the roles move these two into the application menu; elsewhere
     // they stay here, at the end.
     m_fileQuit = neuesItem(m_ablage, QStringLiteral("FileQuit"), QStringLiteral("Beenden"),
@@ -48,7 +50,7 @@ Menü::Menü()
     m_editClear
         = neuesItem(m_bearbeiten, QStringLiteral("EditClear"), QStringLiteral("Löschen"), QKeySequence());
 
-    for (QAction *a : { m_ablageÖffnen, m_ablageVorschau, m_fileQuit, m_aboutMenue }) {
+    for (QAction *a : { m_ablageÖffnen, m_ablageVorschau, m_importprotokoll, m_fileQuit, m_aboutMenue }) {
         const QString name = a->objectName();
         connect(a, &QAction::triggered, this, [this, name] { ausfuehren(name); });
     }

@@ -40,6 +40,7 @@ public:
     QMenu *UntitledMenu2() const { return m_ablage; }
     QAction *AblageÖffnen() const { return m_ablageÖffnen; }
     QAction *AblageVorschau() const { return m_ablageVorschau; }
+    QAction *Importprotokoll() const { return m_importprotokoll; }
     QAction *FileQuit() const { return m_fileQuit; }
     QAction *AboutMenue() const { return m_aboutMenue; }
 
@@ -84,6 +85,7 @@ private:
     QMenu *m_ablage;
     QAction *m_ablageÖffnen;
     QAction *m_ablageVorschau;
+    QAction *m_importprotokoll;
     QAction *m_fileQuit;
     QAction *m_aboutMenue;
     QMenu *m_bearbeiten;

@@ -28,17 +28,19 @@ QString QtPlattform::dateiWaehlen(QWidget *eltern)
 int QtPlattform::frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard)
 {
     QMessageBox box(
-        QMessageBox::NoIcon, QStringLiteral("Finoxa CSV-Import"), text, QMessageBox::NoButton, eltern);
-    QList<QPushButton *> knopf;
-    for (qsizetype i = 0; i < knoepfe.size(); ++i)
-        knopf << box.addButton(knoepfe[i], i == standard ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
-    if (knopf.isEmpty())
-        return -1;
-    box.setDefaultButton(knopf.value(standard, knopf.first()));
-    box.setEscapeButton(knopf.last());
+        QMessageBox::Question, QStringLiteral("Finoxa CSV-Import"), text, QMessageBox::NoButton, eltern);
+    QList<QAbstractButton *> buttons;
+    for (qsizetype i = 0; i < knoepfe.size(); ++i) {
+        const bool letzter = i == knoepfe.size() - 1;
+        buttons << box.addButton(knoepfe[i], letzter ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    }
+    if (standard >= 0 && standard < buttons.size())
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons[standard]));
+    if (!buttons.isEmpty())
+        box.setEscapeButton(buttons.last());
     box.exec();
-    const qsizetype gewaehlt = knopf.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
-    return int(gewaehlt < 0 ? knopf.size() - 1 : gewaehlt);
+    const qsizetype gewaehlt = buttons.indexOf(box.clickedButton());
+    return int(gewaehlt >= 0 ? gewaehlt : buttons.size() - 1);
 }
 
 void QtPlattform::modalZeigen(QWidget *fenster)

@@ -3,6 +3,7 @@
 #include "booking/Skriptsenke.h"
 #include "form/Fortschrittsdialog.h"
 #include "form/Plattform.h"
+#include "form/Sendeschutz.h"
 
 #include <QEventLoop>
 #include <QThread>
@@ -16,7 +17,7 @@ Sendelauf::Sendelauf(const Laufeingabe &eingabe)
     m_eingabe.auszug = &m_auszug;
 }
 
-Laufergebnis Sendelauf::ausfuehren(Plattform &plattform, QWidget *eltern)
+Laufergebnis Sendelauf::ausfuehren(Plattform &plattform, QWidget *eltern, Sendeschutz &schutz)
 {
     Fortschrittsdialog dialog(eltern);
     QObject::connect(&dialog, &Fortschrittsdialog::abbruchGewuenscht, &dialog, [this] { abbrechen(); });
@@ -46,7 +47,7 @@ Laufergebnis Sendelauf::ausfuehren(Plattform &plattform, QWidget *eltern)
     QEventLoop schleife;
     std::unique_ptr<QThread> arbeiter(QThread::create([&] {
         Skriptsenke senke;
-        ergebnis = buchungslauf(m_eingabe, senke, beobachter);
+        ergebnis = schutz.laufen(m_eingabe, senke, beobachter);
     }));
     QObject::connect(arbeiter.get(), &QThread::finished, &schleife, &QEventLoop::quit);
     arbeiter->start();

@@ -6,6 +6,7 @@
 
 class Plattform;
 class QWidget;
+class Sendeschutz;
 
 // One send with progress: the booking run works in a thread of its own
 // while the window goes on handling events, and a progress window shows
@@ -17,8 +18,9 @@ public:
     // change what is being sent.
     explicit Sendelauf(const Laufeingabe &eingabe);
 
-    // Returns when the run has ended, normally, by a failure or stopped.
-    Laufergebnis ausfuehren(Plattform &plattform, QWidget *eltern);
+    // Returns when the run has ended, normally, by a failure or stopped. The
+    // run goes through `schutz`, which has been prepared for this input.
+    Laufergebnis ausfuehren(Plattform &plattform, QWidget *eltern, Sendeschutz &schutz);
     // Stops after the booking being handed over; callable while ausfuehren runs.
     void abbrechen() { m_abbrechen = true; }
 

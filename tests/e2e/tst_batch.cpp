@@ -59,6 +59,7 @@ void TstBatch::init()
     m_umgebung.insert(QStringLiteral("FINOXA_KONTENMAPPE"), m_ordner.filePath(QStringLiteral("Kontenmappe.sqlite")));
     m_umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), m_ordner.filePath(QStringLiteral("config")));
     m_umgebung.insert(QStringLiteral("HOME"), m_ordner.path());
+    m_umgebung.insert(QStringLiteral("FINOXA_JOURNAL"), m_ordner.filePath(QStringLiteral("Journal.sqlite")));
     const Lauf angelegt = kontenmappe({QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto")});
     QCOMPARE(angelegt.status, 0);
 }

@@ -13,9 +13,13 @@ QString FakePlattform::dateiWaehlen(QWidget *)
     return dateiAntworten.isEmpty() ? QString() : dateiAntworten.takeFirst();
 }
 
-int FakePlattform::frage(QWidget *, const QString &text, const QStringList &knoepfe, int)
+int FakePlattform::frage(QWidget *, const QString &text, const QStringList &knoepfe, int standard)
 {
     fragen.append(text);
+    QStringList angeboten;
+    for (qsizetype i = 0; i < knoepfe.size(); ++i)
+        angeboten << (i == standard ? u'*' + knoepfe[i] : knoepfe[i]);
+    this->knoepfe.append(angeboten);
     protokoll.append(QStringLiteral("frage: ") + text);
     const qsizetype gewaehlt = frageAntworten.isEmpty() ? -1 : knoepfe.indexOf(frageAntworten.takeFirst());
     return int(gewaehlt < 0 ? knoepfe.size() - 1 : gewaehlt);

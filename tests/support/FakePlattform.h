@@ -26,6 +26,8 @@ public:
     // a text the question does not offer, answers the last button, as
     // closing the box does.
     QStringList frageAntworten;
+    // The buttons of each question in turn, the default one marked "*".
+    QList<QStringList> knoepfe;
 
     // Runs when a window is shown modally, in place of the modal loop.
     std::function<void(QWidget *)> beimModalZeigen;

@@ -6,19 +6,27 @@
 
 // A fresh preferences folder for one test: XDG_CONFIG_HOME points into a
 // temporary folder while the object lives, so the settings file of the
-// user running the tests is never read or written.
+// user running the tests is never read or written; the import journal
+// goes there too.
 class TemporaereEinstellungen
 {
 public:
     TemporaereEinstellungen()
         : m_alt(qgetenv("XDG_CONFIG_HOME"))
+        , m_altesJournal(qgetenv("FINOXA_JOURNAL"))
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_ordner.path()));
+        qputenv("FINOXA_JOURNAL", QFile::encodeName(journal()));
     }
-    ~TemporaereEinstellungen() { qputenv("XDG_CONFIG_HOME", m_alt); }
+    ~TemporaereEinstellungen()
+    {
+        qputenv("XDG_CONFIG_HOME", m_alt);
+        qputenv("FINOXA_JOURNAL", m_altesJournal);
+    }
 
     QString ordner() const { return m_ordner.path(); }
     QString datei() const { return QDir(m_ordner.path()).filePath(QStringLiteral("csv-import.plist")); }
+    QString journal() const { return QDir(m_ordner.path()).filePath(QStringLiteral("Journal.sqlite")); }
 
     QByteArray inhalt() const
     {
@@ -34,5 +42,6 @@ public:
 
 private:
     QByteArray m_alt;
+    QByteArray m_altesJournal;
     QTemporaryDir m_ordner;
 };

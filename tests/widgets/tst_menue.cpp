@@ -77,7 +77,7 @@ void TstMenue::aufbau()
     QCOMPARE(m.UntitledMenu0()->title(), QStringLiteral("Bearbeiten"));
     QCOMPARE(namen(m.UntitledMenu2()->actions()),
         QStringList({ QStringLiteral("AblageÖffnen"), QStringLiteral("AblageVorschau"),
-            QStringLiteral("FileQuit"), QStringLiteral("AboutMenue") }));
+            QStringLiteral("Importprotokoll"), QStringLiteral("FileQuit"), QStringLiteral("AboutMenue") }));
     QCOMPARE(namen(m.UntitledMenu0()->actions()),
         QStringList({ QStringLiteral("EditUndo"), QStringLiteral("UntitledMenu1"), QStringLiteral("EditCut"),
             QStringLiteral("EditCopy"), QStringLiteral("EditPaste"), QStringLiteral("EditClear") }));
@@ -85,6 +85,7 @@ void TstMenue::aufbau()
     const QList<std::pair<QString, QAction *>> zugriffe = {
         { QStringLiteral("AblageÖffnen"), m.AblageÖffnen() },
         { QStringLiteral("AblageVorschau"), m.AblageVorschau() },
+        { QStringLiteral("Importprotokoll"), m.Importprotokoll() },
         { QStringLiteral("FileQuit"), m.FileQuit() },
         { QStringLiteral("AboutMenue"), m.AboutMenue() },
         { QStringLiteral("EditUndo"), m.EditUndo() },
@@ -115,6 +116,8 @@ void TstMenue::items_data()
     QTest::newRow("AblageVorschau") << "AblageVorschau"
                                     << "Vorschau…" << QKeySequence(Qt::CTRL | Qt::Key_J) << false
                                     << int(QAction::NoRole);
+    QTest::newRow("Importprotokoll") << "Importprotokoll"
+                                     << "Importprotokoll…" << keins << false << int(QAction::NoRole);
     QTest::newRow("FileQuit") << "FileQuit"
                               << "Beenden" << QKeySequence(Qt::CTRL | Qt::Key_Q) << false
                               << int(QAction::QuitRole);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "booking/Buchungslauf.h"
+#include "journal/Abgleich.h"
+#include "journal/Journal.h"
+
+#include <cstdio>
+
+// The journal in csv-import-batch: bookings already handed over are left
+// out unless duplicates are allowed; a journal that cannot be used stops
+// the run unless duplicates are allowed, then the run goes on without it.
+class Stapeljournal
+{
+public:
+    Stapeljournal(bool duplikateErlauben, bool probelauf, FILE *fehler);
+
+    // Opens the journal and matches the statement; for a real run also
+    // begins the run in it. False when the run must not go on.
+    bool vorbereiten(const Laufeingabe &eingabe, const QString &kontoauszug);
+
+    // The run through `ziel`. A dry run hands every booking to `ziel`;
+    // `vermerk` then tells for the booking at hand what the journal knows
+    // ("bereits übergeben am …"), empty for a new one.
+    Laufergebnis laufen(const Laufeingabe &eingabe, Buchungssenke &ziel);
+    QString vermerk() const;
+
+    // What the journal left out, for standard error; empty when nothing.
+    QString zusammenfassung(const Laufergebnis &ergebnis) const;
+
+private:
+    bool ohneJournal(const QString &grund);
+
+    bool m_erlauben;
+    bool m_probelauf;
+    FILE *m_fehler;
+    Journal m_journal;
+    Abgleich m_abgleich;
+    std::optional<qint64> m_lauf;
+    const class Journalsenke *m_senke = nullptr;
+};
+
+// --journal: the runs, newest first, one tab-separated line each.
+int journalAusgeben(FILE *ausgabe, FILE *fehler);

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "booking/Buchung.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Where the journal lives: FINOXA_JOURNAL when set, otherwise beside the
+// account book's folder in the user's data folder.
+QString journalPfad();
+
+// What a run records about itself when it starts.
+struct Laufkopf
+{
+    QString datei; // the statement's file name, without its folder
+    qint64 groesse = 0;
+    QByteArray hash; // SHA-256 of the file's bytes, hex
+    QString konto;
+};
+
+// Reads the statement file once more for its size and hash; the run uses
+// the lines as they were loaded, the journal notes the file as it is now.
+Laufkopf laufkopf(const QString &dateipfad, const QString &konto);
+
+// A booking's record goes through these; the numbers are stored.
+enum class Eintragszustand : int {
+    WirdUebergeben = 0, // written before the script runs
+    Uebergeben = 1, // the script succeeded
+    Fehlgeschlagen = 2, // the script failed: nothing was handed over
+};
+
+enum class Laufzustand : int {
+    Laeuft = 0, // also what a run that was killed is left in
+    Abgeschlossen = 1,
+    Abgebrochen = 2, // stopped by a failure
+};
+
+struct Laufeintrag
+{
+    qint64 id = 0;
+    QDateTime zeit; // local time
+    QString datei;
+    QString konto;
+    qint64 uebergeben = 0;
+    qint64 ausgelassen = 0; // left out because the journal held them
+    Laufzustand zustand = Laufzustand::Laeuft;
+};
+
+// "abgeschlossen", "abgebrochen", "unterbrochen".
+QString laufzustandText(Laufzustand zustand);
+
+// A run as the journal window and `csv-import-batch --journal` show it:
+// time, file, account, handed over, left out, state.
+QStringList laufTexte(const Laufeintrag &lauf);
+QStringList laufSpaltentitel();
+
+// How often the journal holds one transaction for one account.
+struct Bestand
+{
+    qint64 uebergeben = 0;
+    qint64 unbekannt = 0; // written before the script, never marked after
+    qint64 letzterLauf = 0; // of the handed-over records
+    qint64 unbekannterLauf = 0;
+};
+
+// The record of what this program handed over, in SQLite. Every state
+// change is one transaction of its own, synced to disk before the call
+// returns. A file it cannot read (foreign, newer, damaged) is left as it is.
+class Journal
+{
+public:
+    enum class Zugriff { Lesen, Schreiben };
+
+    Journal() = default;
+    ~Journal();
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+
+    // Opens or, for writing, creates the journal. Reading a journal that
+    // does not exist yet opens nothing and succeeds: it holds nothing.
+    // False with fehler() set when it cannot be used.
+    bool oeffnen(const QString &pfad, Zugriff zugriff);
+    bool offen() const { return m_db != nullptr; }
+    QString fehler() const { return m_fehler; }
+    QString pfad() const { return m_pfad; }
+
+    std::optional<qint64> laufBeginnen(const Laufkopf &kopf);
+    bool laufBeenden(qint64 lauf, Laufzustand zustand, qint64 uebergeben, qint64 ausgelassen);
+    // Returns the record's id.
+    std::optional<qint64> vormerken(
+        qint64 lauf, qint64 zeile, const QString &konto, qint64 fingerabdruck, const Buchung &buchung);
+    bool markieren(qint64 eintrag, Eintragszustand zustand);
+
+    std::optional<Bestand> bestand(const QString &konto, qint64 fingerabdruck);
+    std::optional<Laufeintrag> lauf(qint64 id);
+    // Newest first.
+    std::optional<QList<Laufeintrag>> laeufe();
+
+    static constexpr int schemaversion = 1;
+
+private:
+    bool pruefenOderAnlegen(bool schreiben);
+    bool ausfuehren(const char *sql);
+    bool zustandSchreiben(qint64 eintrag, Eintragszustand zustand);
+    sqlite3_stmt *anweisung(sqlite3_stmt *&zwischenspeicher, const char *sql);
+    bool sqlFehler(const QString &was);
+    void schliessen();
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_bestand = nullptr;
+    sqlite3_stmt *m_vormerken = nullptr;
+    sqlite3_stmt *m_markieren = nullptr;
+    QString m_bestandKonto; // bound to m_bestand
+    QString m_pfad;
+    QString m_fehler;
+};

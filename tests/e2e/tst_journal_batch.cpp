@@ -1,0 +1,296 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <csignal>
+
+// The journal through the real csv-import-batch, the real booking script and
+// kontenmappe: every case is checked against the bookings read back from the
+// account book.
+class TstJournalBatch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void zweimalGesendetNichtsNeues();
+    void ueberlappendeDateiNurDieNeuen();
+    void zwillingeBeideGebucht();
+    void skriptfehlerDannDerRest();
+    void abgeschossenDannDerRest();
+    void unbrauchbaresJournalStopptDenLauf();
+
+private:
+    struct Lauf
+    {
+        int status = -1;
+        QString ausgabe;
+        QString fehler;
+    };
+    Lauf batch(const QStringList &argumente);
+    Lauf senden(const QString &datei, const QStringList &mehr = {});
+    // A statement of one line per payee, all in January 2024.
+    QString auszug(const QString &name, const QStringList &klienten);
+    // The payees of the bookings in the account book, in booking order.
+    QStringList gebucht();
+    bool mappeAendern(const char *sql);
+
+    QTemporaryDir m_ordner;
+    QString m_batch = QStringLiteral(CSVIMPORT_BUNDLE_MACOS "/csv-import-batch");
+    QString m_mappe;
+    QProcessEnvironment m_umgebung;
+};
+
+void TstJournalBatch::init()
+{
+    QVERIFY(m_ordner.isValid());
+    QDir(m_ordner.path()).removeRecursively();
+    QDir().mkpath(m_ordner.path());
+    m_mappe = m_ordner.filePath(QStringLiteral("Kontenmappe.sqlite"));
+    m_umgebung = QProcessEnvironment::systemEnvironment();
+    m_umgebung.insert(QStringLiteral("FINOXA_KONTENMAPPE"), m_mappe);
+    m_umgebung.insert(
+        QStringLiteral("FINOXA_JOURNAL"), m_ordner.filePath(QStringLiteral("Finoxa/Journal.sqlite")));
+    m_umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), m_ordner.filePath(QStringLiteral("config")));
+    m_umgebung.insert(QStringLiteral("HOME"), m_ordner.path());
+    QProcess anlegen;
+    anlegen.setProcessEnvironment(m_umgebung);
+    anlegen.start(QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/kontenmappe"),
+        { QStringLiteral("anlegen"), QStringLiteral("Girokonto") });
+    QVERIFY(anlegen.waitForFinished());
+    QCOMPARE(anlegen.exitCode(), 0);
+}
+
+TstJournalBatch::Lauf TstJournalBatch::batch(const QStringList &argumente)
+{
+    QProcess prozess;
+    prozess.setProcessEnvironment(m_umgebung);
+    prozess.start(m_batch, argumente);
+    Lauf lauf;
+    if (!prozess.waitForFinished(120000))
+        return lauf;
+    lauf.status = prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1;
+    lauf.ausgabe = QString::fromUtf8(prozess.readAllStandardOutput());
+    lauf.fehler = QString::fromUtf8(prozess.readAllStandardError());
+    return lauf;
+}
+
+TstJournalBatch::Lauf TstJournalBatch::senden(const QString &datei, const QStringList &mehr)
+{
+    return batch(QStringList { QStringLiteral("--settings"),
+                     QStringLiteral(CSVIMPORT_FIXTURES "/batch/einstellungen.plist"),
+                     QStringLiteral("--account"), QStringLiteral("Girokonto"), QStringLiteral("--from"),
+                     QStringLiteral("01.01.2024"), QStringLiteral("--to"), QStringLiteral("31.01.2024") }
+        + mehr + QStringList { datei });
+}
+
+QString TstJournalBatch::auszug(const QString &name, const QStringList &klienten)
+{
+    // Columns as the settings file has them: date, valuta, payee, purpose, amount.
+    QByteArray text = "Buchungstag;Valuta;Empfaenger;Verwendungszweck;Betrag\n";
+    for (const QString &klient : klienten) {
+        text += "15.01.2024;15.01.2024;" + klient.toLatin1() + ";Einkauf;-1,00\n";
+    }
+    const QString pfad = m_ordner.filePath(name);
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        qFatal("Kann %s nicht schreiben", qPrintable(pfad));
+    return pfad;
+}
+
+QStringList TstJournalBatch::gebucht()
+{
+    QStringList klienten;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(m_mappe).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        sqlite3_stmt *a = nullptr;
+        sqlite3_prepare_v2(db, "SELECT klient FROM buchungen ORDER BY nr", -1, &a, nullptr);
+        while (a && sqlite3_step(a) == SQLITE_ROW)
+            klienten << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(a, 0)));
+        sqlite3_finalize(a);
+    }
+    sqlite3_close(db);
+    return klienten;
+}
+
+bool TstJournalBatch::mappeAendern(const char *sql)
+{
+    sqlite3 *db = nullptr;
+    const bool ok = sqlite3_open(QFile::encodeName(m_mappe).constData(), &db) == SQLITE_OK
+        && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+void TstJournalBatch::zweimalGesendetNichtsNeues()
+{
+    const QString datei = auszug(QStringLiteral("januar.csv"), { "A", "B", "C" });
+    Lauf lauf = senden(datei);
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(lauf.fehler,
+        QStringLiteral("3 Buchungen übergeben, 1 Zeile ausgelassen: 1 außerhalb des Datumsbereichs.\n"));
+
+    lauf = senden(datei);
+    QCOMPARE(lauf.status, 0);
+    QVERIFY2(lauf.fehler.startsWith(
+                 QStringLiteral("3 der 3 Buchungen wurden bereits übergeben (zuletzt am %1 aus „januar.csv“)")
+                     .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")))),
+        qPrintable(lauf.fehler));
+    QVERIFY2(lauf.fehler.contains(QStringLiteral("3 bereits übergebene Buchungen ausgelassen.\nKeine Buchung "
+                                                 "übergeben: alle 3 Buchungen wurden bereits früher übergeben; ")),
+        qPrintable(lauf.fehler));
+    QCOMPARE(gebucht(), QStringList({ "A", "B", "C" }));
+
+    // A dry run marks them; --allow-duplicates hands them over anyway.
+    lauf = senden(datei, { QStringLiteral("--dry-run") });
+    QCOMPARE(lauf.ausgabe.count(QStringLiteral("\tbereits übergeben am ")), 3);
+    QVERIFY2(
+        lauf.fehler.endsWith(QStringLiteral("0 Buchungen würden übergeben, 1 Zeile ausgelassen: 1 außerhalb "
+                                            "des Datumsbereichs.\n")),
+        qPrintable(lauf.fehler));
+    lauf = senden(datei, { QStringLiteral("--allow-duplicates") });
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(gebucht(), QStringList({ "A", "B", "C", "A", "B", "C" }));
+
+    const QStringList laeufe
+        = batch({ QStringLiteral("--journal") }).ausgabe.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(laeufe.size(), 3);
+    QVERIFY2(laeufe[0].endsWith(QStringLiteral("\tjanuar.csv\tGirokonto\t3\t0\tabgeschlossen")),
+        qPrintable(laeufe[0]));
+    QVERIFY2(laeufe[1].endsWith(QStringLiteral("\tjanuar.csv\tGirokonto\t0\t3\tabgeschlossen")),
+        qPrintable(laeufe[1]));
+}
+
+void TstJournalBatch::ueberlappendeDateiNurDieNeuen()
+{
+    QCOMPARE(senden(auszug(QStringLiteral("erste.csv"), { "A", "B", "C" })).status, 0);
+    const Lauf lauf = senden(auszug(QStringLiteral("zweite.csv"), { "B", "C", "D", "E" }));
+    QCOMPARE(lauf.status, 0);
+    QVERIFY2(lauf.fehler.contains(QStringLiteral("2 der 4 Buchungen wurden bereits übergeben")),
+        qPrintable(lauf.fehler));
+    QCOMPARE(gebucht(), QStringList({ "A", "B", "C", "D", "E" }));
+}
+
+void TstJournalBatch::zwillingeBeideGebucht()
+{
+    // Two identical coffees on the same day are two bookings.
+    const QString datei = auszug(QStringLiteral("kaffee.csv"), { "Kaffee", "Kaffee", "Brot" });
+    QCOMPARE(senden(datei).status, 0);
+    QCOMPARE(gebucht(), QStringList({ "Kaffee", "Kaffee", "Brot" }));
+    // The next month's file repeats one of them at its edge.
+    QCOMPARE(senden(auszug(QStringLiteral("naechste.csv"), { "Kaffee", "Tee" })).status, 0);
+    QCOMPARE(senden(datei).status, 0);
+    QCOMPARE(gebucht(), QStringList({ "Kaffee", "Kaffee", "Brot", "Tee" }));
+}
+
+void TstJournalBatch::skriptfehlerDannDerRest()
+{
+    // The account book refuses the booking from line 4 for a while, as a
+    // full disk would: the booking script fails there.
+    QVERIFY(mappeAendern("CREATE TRIGGER voll BEFORE INSERT ON buchungen WHEN NEW.klient = 'C' "
+                         "BEGIN SELECT RAISE(ABORT, 'Datenträger voll'); END"));
+    const QString datei = auszug(QStringLiteral("januar.csv"), { "A", "B", "C", "D", "E" });
+    Lauf lauf = senden(datei);
+    QCOMPARE(lauf.status, 1);
+    QVERIFY2(lauf.fehler.contains(QStringLiteral("Zeile 4")), qPrintable(lauf.fehler));
+    QCOMPARE(gebucht(), QStringList({ "A", "B" }));
+
+    // Once there is room again, the same file is simply sent again.
+    QVERIFY(mappeAendern("DROP TRIGGER voll"));
+    lauf = senden(datei);
+    QCOMPARE(lauf.status, 0);
+    QVERIFY2(lauf.fehler.endsWith(QStringLiteral("2 bereits übergebene Buchungen ausgelassen.\n3 Buchungen "
+                                                 "übergeben, 1 Zeile ausgelassen: 1 außerhalb des "
+                                                 "Datumsbereichs.\n")),
+        qPrintable(lauf.fehler));
+    QCOMPARE(gebucht(), QStringList({ "A", "B", "C", "D", "E" }));
+
+    const QStringList laeufe
+        = batch({ QStringLiteral("--journal") }).ausgabe.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(laeufe.size(), 2);
+    QVERIFY2(laeufe[1].endsWith(QStringLiteral("\t2\t0\tabgebrochen")), qPrintable(laeufe[1]));
+}
+
+void TstJournalBatch::abgeschossenDannDerRest()
+{
+    QStringList klienten;
+    for (int i = 1; i <= 400; ++i)
+        klienten << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
+    const QString datei = auszug(QStringLiteral("gross.csv"), klienten);
+
+    QProcess prozess;
+    prozess.setProcessEnvironment(m_umgebung);
+    prozess.start(m_batch,
+        { QStringLiteral("--settings"), QStringLiteral(CSVIMPORT_FIXTURES "/batch/einstellungen.plist"),
+            QStringLiteral("--account"), QStringLiteral("Girokonto"), QStringLiteral("--from"),
+            QStringLiteral("01.01.2024"), QStringLiteral("--to"), QStringLiteral("31.01.2024"), datei });
+    QVERIFY(prozess.waitForStarted());
+    QElapsedTimer uhr;
+    uhr.start();
+    while (gebucht().size() < 20 && uhr.elapsed() < 60000)
+        QThread::msleep(5);
+    ::kill(pid_t(prozess.processId()), SIGKILL);
+    QVERIFY(prozess.waitForFinished());
+    // The booking script of the moment may still finish on its own: wait
+    // until the account book has been still for a second.
+    for (int still = 0, vorher = -1; still < 4; QThread::msleep(250)) {
+        const int jetzt = int(gebucht().size());
+        still = jetzt == vorher ? still + 1 : 0;
+        vorher = jetzt;
+    }
+
+    const QStringList vorher = gebucht();
+    QVERIFY(vorher.size() >= 20 && vorher.size() < 400);
+    QCOMPARE(vorher, klienten.mid(0, vorher.size()));
+
+    const Lauf lauf = senden(datei);
+    QCOMPARE(lauf.status, 0);
+    const bool vielleicht = lauf.fehler.contains(QStringLiteral("1 Buchung wurde vielleicht übergeben"));
+    const QStringList nachher = gebucht();
+    // Nothing doubled; at most the one booking the killed run may have handed
+    // over is left out, and it was named.
+    QCOMPARE(nachher.size(), QSet<QString>(nachher.begin(), nachher.end()).size());
+    QVERIFY(nachher.size() == 400 || (vielleicht && nachher.size() == 399));
+    if (vielleicht && nachher.size() == 399)
+        QVERIFY(!nachher.contains(klienten[vorher.size()]));
+
+    const QStringList laeufe
+        = batch({ QStringLiteral("--journal") }).ausgabe.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(laeufe.size(), 2);
+    QVERIFY2(laeufe[1].endsWith(QStringLiteral("\tunterbrochen")), qPrintable(laeufe[1]));
+}
+
+void TstJournalBatch::unbrauchbaresJournalStopptDenLauf()
+{
+    const QString journal = m_umgebung.value(QStringLiteral("FINOXA_JOURNAL"));
+    QVERIFY(QDir().mkpath(QFileInfo(journal).path()));
+    QFile f(journal);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("kein Journal\n");
+    f.close();
+
+    const QString datei = auszug(QStringLiteral("januar.csv"), { "A" });
+    Lauf lauf = senden(datei);
+    QCOMPARE(lauf.status, 1);
+    QVERIFY2(lauf.fehler.contains(QStringLiteral("ist kein Importprotokoll")), qPrintable(lauf.fehler));
+    QVERIFY2(lauf.fehler.contains(QStringLiteral("--allow-duplicates")), qPrintable(lauf.fehler));
+    QCOMPARE(gebucht(), QStringList());
+
+    lauf = senden(datei, { QStringLiteral("--allow-duplicates") });
+    QCOMPARE(lauf.status, 0);
+    QCOMPARE(gebucht(), QStringList({ "A" }));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("kein Journal\n"));
+}
+
+QTEST_GUILESS_MAIN(TstJournalBatch)
+#include "tst_journal_batch.moc"
