@@ -9,6 +9,7 @@
 #include "text/Text.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <unistd.h>
 
@@ -26,21 +27,80 @@ void schreibe(FILE *ziel, const QString &text)
 
 void meldung(FILE *ziel, const QString &text) { schreibe(ziel, text + u'\n'); }
 
+// Appends `text` to a dry-run line in UTF-8, with backslash, tab, carriage
+// return and line feed written as \\, \t, \r and \n.
+void haengeProbelauftextAn(QStringView text, QByteArray &ziel)
+{
+    // Stateless: a lone surrogate at the end of a text becomes "?" as in toUtf8().
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const auto roh = [&](QStringView teil) {
+        const qsizetype vorher = ziel.size();
+        ziel.resize(vorher + utf8.requiredSpace(teil.size()));
+        char *const ende = utf8.appendToBuffer(ziel.data() + vorher, teil);
+        ziel.resize(ende - ziel.constData());
+    };
+    qsizetype anfang = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char *ersatz = nullptr;
+        switch (text[i].unicode()) {
+        case u'\\':
+            ersatz = "\\\\";
+            break;
+        case u'\t':
+            ersatz = "\\t";
+            break;
+        case u'\r':
+            ersatz = "\\r";
+            break;
+        case u'\n':
+            ersatz = "\\n";
+            break;
+        default:
+            continue;
+        }
+        roh(text.sliced(anfang, i - anfang));
+        ziel.append(ersatz);
+        anfang = i + 1;
+    }
+    roh(text.sliced(anfang));
+}
+
+// Each record as one line on standard output, gathered into large writes:
+// one write per line would cost more than the whole evaluation.
 class Probelaufsenke : public Buchungssenke
 {
 public:
     explicit Probelaufsenke(FILE *ausgabe)
         : m_ausgabe(ausgabe)
     {
+        m_puffer.reserve(2 * puffergroesse);
     }
+    ~Probelaufsenke() override { leeren(); }
     bool uebergeben(const Buchung &buchung, QString &) override
     {
-        schreibe(m_ausgabe, probelaufZeile(buchung.alsListe()) + u'\n');
+        const QStringView texte[] = { buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto,
+            buchung.an_konto, buchung.kategorie, buchung.klient, buchung.kommentar, buchung.selbstdefiniert };
+        for (const QStringView text : texte) {
+            haengeProbelauftextAn(text, m_puffer);
+            m_puffer.append('\t');
+        }
+        m_puffer.back() = '\n';
+        if (m_puffer.size() >= puffergroesse)
+            leeren();
         return true;
     }
 
 private:
+    static constexpr qsizetype puffergroesse = 64 * 1024;
+
+    void leeren()
+    {
+        std::fwrite(m_puffer.constData(), 1, size_t(m_puffer.size()), m_ausgabe);
+        m_puffer.resize(0);
+    }
+
     FILE *m_ausgabe;
+    QByteArray m_puffer;
 };
 
 // The window's script sink, with progress on a terminal for long runs.
@@ -83,30 +143,13 @@ bool istDatumOderLeer(const QString &text)
 
 QString probelaufZeile(const QStringList &texte)
 {
-    QString zeile;
+    QByteArray zeile;
     for (qsizetype i = 0; i < texte.size(); ++i) {
         if (i > 0)
-            zeile += u'\t';
-        for (QChar c : texte[i]) {
-            switch (c.unicode()) {
-            case u'\\':
-                zeile += u"\\\\";
-                break;
-            case u'\t':
-                zeile += u"\\t";
-                break;
-            case u'\r':
-                zeile += u"\\r";
-                break;
-            case u'\n':
-                zeile += u"\\n";
-                break;
-            default:
-                zeile += c;
-            }
-        }
+            zeile.append('\t');
+        haengeProbelauftextAn(texte[i], zeile);
     }
-    return zeile;
+    return QString::fromUtf8(zeile);
 }
 
 int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
