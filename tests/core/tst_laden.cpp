@@ -1,3 +1,4 @@
+#include "Sonderdatei.h"
 #include "importform/Importformular.h"
 #include "statement/Dekodierer.h"
 #include "statement/Laden.h"
@@ -100,6 +101,9 @@ private Q_SLOTS:
     void unlesbar_data();
     void unlesbar();
     void lesefehlerMittendrin();
+
+private:
+    QTemporaryDir m_ordner;
 };
 
 void TstLaden::trennzeichenAusEingabe_data()
@@ -414,6 +418,15 @@ void TstLaden::unlesbar_data()
     QTest::newRow("Ordner") << QStringLiteral(CSVIMPORT_FIXTURES "/statement") << "Sie ist ein Ordner.";
     QTest::newRow("fehlt") << fixtures + "gibt-es-nicht.csv"
                            << "Sie ist nicht vorhanden.";
+    // Opened, a pipe would wait for a writer and /dev/zero fill the memory.
+    const QString fifo = m_ordner.filePath(QStringLiteral("auszug.fifo"));
+    QVERIFY(legeFifoAn(fifo));
+    const QString verweis = m_ordner.filePath(QStringLiteral("null.csv"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), verweis));
+    const QString gewoehnlich = QStringLiteral("Sie ist keine gewöhnliche Datei.");
+    QTest::newRow("FIFO") << fifo << gewoehnlich;
+    QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero") << gewoehnlich;
+    QTest::newRow("Verweis auf /dev/zero") << verweis << gewoehnlich;
 }
 
 void TstLaden::unlesbar()
@@ -421,7 +434,11 @@ void TstLaden::unlesbar()
     QFETCH(QString, pfad);
     QFETCH(QString, grund);
 
-    const Ladeergebnis ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";"));
+    Ladeergebnis ergebnis;
+    {
+        const FifoWaechter waechter(pfad);
+        ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";"));
+    }
     QVERIFY(!ergebnis.ok());
     QCOMPARE(
         ergebnis.fehler, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2").arg(pfad, grund));

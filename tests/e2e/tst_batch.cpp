@@ -1,3 +1,5 @@
+#include "Sonderdatei.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void echterLaufSchreibtInDieKontenmappe();
     void unbekanntesKontoImEchtenLauf();
     void ohneKontenmappe();
+    void unlesbareEigeneEinstellungen_data();
     void unlesbareEigeneEinstellungen();
 
 private:
@@ -36,6 +39,7 @@ private:
     static QString fixture(const QString &name) { return QStringLiteral(CSVIMPORT_FIXTURES "/batch/") + name; }
 
     QTemporaryDir m_ordner;
+    QTemporaryDir m_sonderdateien;
     QString m_batch = QCoreApplication::applicationDirPath() + QStringLiteral("/csv-import-batch");
     QString m_kontenmappe = QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/kontenmappe");
     QProcessEnvironment m_umgebung;
@@ -129,6 +133,16 @@ void TstBatch::rueckgabewerte_data()
         << QStringList{QStringLiteral("--settings"), einstellungen, QStringLiteral("--dry-run"),
                QStringLiteral("/nicht/da.csv")}
         << 1 << QStringLiteral("Datei /nicht/da.csv ist nicht vorhanden");
+    // Opened, a pipe would wait for a writer and /dev/zero fill the memory.
+    const QString fifo = m_sonderdateien.filePath(QStringLiteral("auszug.fifo"));
+    QVERIFY(legeFifoAn(fifo));
+    for (const QString &sonderdatei : {fifo, QStringLiteral("/dev/zero")}) {
+        QTest::addRow("Kontoauszug %s", qPrintable(sonderdatei))
+            << QStringList{QStringLiteral("--settings"), einstellungen, QStringLiteral("--dry-run"), sonderdatei} << 1
+            << QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: Sie ist keine gewöhnliche Datei.").arg(sonderdatei);
+    }
+    QTest::newRow("Einstellungsdatei ist ein FIFO") << QStringList{QStringLiteral("--settings"), fifo, auszug} << 2
+                                                    << QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden").arg(fifo);
     QTest::newRow("Spalte zu groß")
         << QStringList{QStringLiteral("--settings"), einstellungen, QStringLiteral("--preset"), QStringLiteral("UBS"),
                QStringLiteral("--dry-run"), auszug}
@@ -182,14 +196,30 @@ void TstBatch::ohneKontenmappe()
     QVERIFY2(lauf.fehler.contains(QStringLiteral("keine Kontenmappe")), qPrintable(lauf.fehler));
 }
 
+void TstBatch::unlesbareEigeneEinstellungen_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("Ordner") << QStringLiteral("Ordner");
+    // Opened, a pipe would wait for a writer and /dev/zero fill the memory.
+    QTest::newRow("FIFO") << QStringLiteral("FIFO");
+    QTest::newRow("Verweis auf /dev/zero") << QStringLiteral("/dev/zero");
+}
+
 void TstBatch::unlesbareEigeneEinstellungen()
 {
-    // A folder where the user's settings file should be: the run must not go
-    // on with every column at 0.
-    QVERIFY(QDir().mkpath(m_ordner.filePath(QStringLiteral("config/csv-import.plist"))));
+    // The run must not go on with every column at 0.
+    QFETCH(QString, art);
+    const QString pfad = m_ordner.filePath(QStringLiteral("config/csv-import.plist"));
+    if (art == u"Ordner") {
+        QVERIFY(QDir().mkpath(pfad));
+    } else {
+        QVERIFY(QDir().mkpath(m_ordner.filePath(QStringLiteral("config"))));
+        QVERIFY(art == u"FIFO" ? legeFifoAn(pfad) : QFile::link(art, pfad));
+    }
     const Lauf lauf = batch({QStringLiteral("--account"), QStringLiteral("Girokonto"), fixture(QStringLiteral("girokonto.csv"))});
     QCOMPARE(lauf.status, 1);
     QVERIFY2(lauf.fehler.contains(QStringLiteral("kann nicht gelesen werden")), qPrintable(lauf.fehler));
+    QVERIFY2(lauf.fehler.contains(pfad), qPrintable(lauf.fehler));
     QCOMPARE(kontenmappe({QStringLiteral("buchungen")}).ausgabe, QString());
 }
 

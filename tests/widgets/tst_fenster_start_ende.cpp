@@ -1,5 +1,6 @@
 #include "FakePlattform.h"
 #include "FakeSkriptausfuehrer.h"
+#include "Sonderdatei.h"
 #include "TemporaereEinstellungen.h"
 #include "form/About.h"
 #include "form/Fenster1.h"
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 // Opening the main window (settings, account list) and the ways out of the
 // program, with and without writing the settings.
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void schliessfeldSchreibtNichts();
     void beendenBeiAboutVorn();
     void menueAktivierung();
+    void sonderdateiAlsEinstellungen_data();
+    void sonderdateiAlsEinstellungen();
 
 private:
     Fenster1 &oeffne(const QString &konten);
@@ -298,6 +302,32 @@ void TstFensterStartEnde::menueAktivierung()
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     QCOMPARE(f.AblageÖffnen(), Menü::instanz().item(QStringLiteral("AblageÖffnen")));
     QCOMPARE(f.EditClear(), Menü::instanz().item(QStringLiteral("EditClear")));
+}
+
+void TstFensterStartEnde::sonderdateiAlsEinstellungen_data()
+{
+    QTest::addColumn<QString>("art");
+    // Opened, a pipe would keep the window from ever appearing and /dev/zero fill the memory.
+    QTest::newRow("FIFO") << QStringLiteral("FIFO");
+    QTest::newRow("Verweis auf /dev/zero") << QStringLiteral("/dev/zero");
+}
+
+void TstFensterStartEnde::sonderdateiAlsEinstellungen()
+{
+    QFETCH(QString, art);
+    const QString pfad = einstellungen->datei();
+    if (art == u"FIFO")
+        QVERIFY(legeFifoAn(pfad));
+    else
+        QVERIFY(QFile::link(art, pfad));
+
+    std::optional<FifoWaechter> waechter(std::in_place, pfad);
+    Fenster1 &f = oeffne(QStringLiteral("Giro"));
+    waechter.reset();
+    QCOMPARE(plattform.meldungen.size(), 1);
+    QVERIFY(plattform.meldungen[0].contains(QDir::toNativeSeparators(pfad)));
+    QCOMPARE(f.formular(), Importformular());
+    QCOMPARE(plattform.beendet, 0);
 }
 
 QTEST_MAIN(TstFensterStartEnde)
