@@ -76,6 +76,8 @@ QList<std::tuple<const char *, QByteArray, int>> heikleEingaben()
                        "a\0;\0=\xD8\0\xDE\r\0\n\0",
                 14),
             index(Zeichensatz::UTF16) },
+        { "Zeilenumbruch im Feld", QByteArray("a;b;c\r\n1;\"x\r\ny\";3\r\n4;5;6"),
+            index(Zeichensatz::ISOLatin1) },
     };
 }
 
@@ -308,6 +310,34 @@ void TstLaden::bereinigen_data()
         << QByteArray("a\x81"
                       "b")
         << index(Zeichensatz::WindowsANSI) << ";" << zeilen({ u"a?b" }) << qint64(0);
+
+    // A line break inside a quoted field joins the lines with a blank, when the
+    // joined line then has the most common field count.
+    const QByteArray regelmaessig = QByteArray("x;y;z\n").repeated(3);
+    const QStringList regelmaessigeZeilen(3, QStringLiteral("x;y;z"));
+    QTest::newRow("Umbruch im Feld, LF")
+        << regelmaessig + "1;\"x\ny\";3\n4;5;6\n"
+        << iso << ";" << regelmaessigeZeilen + zeilen({ u"1;x y;3", u"4;5;6" }) << qint64(3);
+    QTest::newRow("Umbruch im Feld, CR LF, drei Zeilen")
+        << regelmaessig + "1;\"x\r\n\r\nz\";3\r\n"
+        << iso << ";" << regelmaessigeZeilen + zeilen({ u"1;x  z;3" }) << qint64(3);
+    const QByteArray zehn = "\"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\";z";
+    QTest::newRow("Umbruch im Feld, zehn Zeilen")
+        << QByteArray("x;y;z\n").repeated(10) + "a;" + zehn << iso << ";"
+        << QStringList(10, QStringLiteral("x;y;z")) + zeilen({ u"a;1 2 3 4 5 6 7 8 9 10;z" }) << qint64(3);
+    QTest::newRow("Umbruch im Feld, elf Zeilen bleiben")
+        << QByteArray("x;y;z\n").repeated(10) + "a;\"0\n" + zehn.sliced(1) << iso << ";"
+        << QStringList(10, QStringLiteral("x;y;z"))
+            + zeilen({ u"a;0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10;z" })
+        << qint64(3);
+    QTest::newRow("verbunden nicht die häufigste Feldzahl")
+        << QByteArray("a;b;c\nd;e;f\n1;\"x;y\nz;w\";3\n") << iso << ";"
+        << zeilen({ u"a;b;c", u"d;e;f", u"1;x;y", u"z;w;3" }) << qint64(3);
+    QTest::newRow("Quote nicht am Feldanfang")
+        << QByteArray("a;b;c\nd;e;f\n1;5\" Zoll\nz\";3\n") << iso << ";"
+        << zeilen({ u"a;b;c", u"d;e;f", u"1;5 Zoll", u"z;3" }) << qint64(3);
+    QTest::newRow("Quote schliesst nie") << QByteArray("a;b;c\nd;e;f\n1;\"x\ny;z\n") << iso << ";"
+                                         << zeilen({ u"a;b;c", u"d;e;f", u"1;x", u"y;z" }) << qint64(3);
 }
 
 void TstLaden::bereinigen()
