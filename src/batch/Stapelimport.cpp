@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
+#include <initializer_list>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -27,42 +29,56 @@ void schreibe(FILE *ziel, const QString &text)
 
 void meldung(FILE *ziel, const QString &text) { schreibe(ziel, text + u'\n'); }
 
-// Appends `text` to a dry-run line in UTF-8, with backslash, tab, carriage
-// return and line feed written as \\, \t, \r and \n.
-void haengeProbelauftextAn(QStringView text, QByteArray &ziel)
+// Writes `text` in UTF-8 at `aus`, with backslash, tab, carriage return and
+// line feed written as \\, \t, \r and \n, and returns the end. Three bytes
+// per character must be free there.
+char *schreibeProbelauftext(QStringView text, char *aus, QStringEncoder &utf8)
 {
-    // Stateless: a lone surrogate at the end of a text becomes "?" as in toUtf8().
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    const auto roh = [&](QStringView teil) {
-        const qsizetype vorher = ziel.size();
-        ziel.resize(vorher + utf8.requiredSpace(teil.size()));
-        char *const ende = utf8.appendToBuffer(ziel.data() + vorher, teil);
-        ziel.resize(ende - ziel.constData());
-    };
-    qsizetype anfang = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char *ersatz = nullptr;
-        switch (text[i].unicode()) {
-        case u'\\':
-            ersatz = "\\\\";
-            break;
-        case u'\t':
-            ersatz = "\\t";
-            break;
-        case u'\r':
-            ersatz = "\\r";
-            break;
-        case u'\n':
-            ersatz = "\\n";
-            break;
-        default:
+    const char16_t *zeichen = text.utf16();
+    const char16_t *const ende = zeichen + text.size();
+    while (zeichen < ende) {
+        if (*zeichen >= 0x80) {
+            // A surrogate pair lies within such a run, never across its ends.
+            const char16_t *lauf = zeichen;
+            while (lauf < ende && *lauf >= 0x80)
+                ++lauf;
+            aus = utf8.appendToBuffer(aus, QStringView(zeichen, lauf));
+            zeichen = lauf;
             continue;
         }
-        roh(text.sliced(anfang, i - anfang));
-        ziel.append(ersatz);
-        anfang = i + 1;
+        const char c = char(*zeichen++);
+        switch (c) {
+        case '\\':
+        case '\t':
+        case '\r':
+        case '\n':
+            *aus++ = '\\';
+            *aus++ = c == '\t' ? 't' : c == '\r' ? 'r' : c == '\n' ? 'n' : '\\';
+            break;
+        default:
+            *aus++ = c;
+        }
     }
-    roh(text.sliced(anfang));
+    return aus;
+}
+
+// Appends one dry-run line (without its line feed) to `ziel`.
+void haengeProbelaufZeileAn(std::initializer_list<QStringView> texte, QByteArray &ziel, QStringEncoder &utf8)
+{
+    qsizetype bedarf = 0;
+    for (const QStringView text : texte)
+        bedarf += 3 * text.size() + 1;
+    const qsizetype vorher = ziel.size();
+    ziel.resize(vorher + bedarf);
+    char *const anfang = ziel.data();
+    char *aus = anfang + vorher;
+    bool erster = true;
+    for (const QStringView text : texte) {
+        if (!std::exchange(erster, false))
+            *aus++ = '\t';
+        aus = schreibeProbelauftext(text, aus, utf8);
+    }
+    ziel.resize(aus - anfang);
 }
 
 // Each record as one line on standard output, gathered into large writes:
@@ -78,13 +94,11 @@ public:
     ~Probelaufsenke() override { leeren(); }
     bool uebergeben(const Buchung &buchung, QString &) override
     {
-        const QStringView texte[] = { buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto,
-            buchung.an_konto, buchung.kategorie, buchung.klient, buchung.kommentar, buchung.selbstdefiniert };
-        for (const QStringView text : texte) {
-            haengeProbelauftextAn(text, m_puffer);
-            m_puffer.append('\t');
-        }
-        m_puffer.back() = '\n';
+        haengeProbelaufZeileAn(
+            { buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto, buchung.an_konto,
+                buchung.kategorie, buchung.klient, buchung.kommentar, buchung.selbstdefiniert },
+            m_puffer, m_utf8);
+        m_puffer.append('\n');
         if (m_puffer.size() >= puffergroesse)
             leeren();
         return true;
@@ -101,6 +115,8 @@ private:
 
     FILE *m_ausgabe;
     QByteArray m_puffer;
+    // Stateless: a lone surrogate becomes "?" as in toUtf8().
+    QStringEncoder m_utf8 { QStringEncoder::Utf8, QStringConverter::Flag::Stateless };
 };
 
 // The window's script sink, with progress on a terminal for long runs.
@@ -143,11 +159,12 @@ bool istDatumOderLeer(const QString &text)
 
 QString probelaufZeile(const QStringList &texte)
 {
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     QByteArray zeile;
     for (qsizetype i = 0; i < texte.size(); ++i) {
         if (i > 0)
             zeile.append('\t');
-        haengeProbelauftextAn(texte[i], zeile);
+        haengeProbelaufZeileAn({ texte[i] }, zeile, utf8);
     }
     return QString::fromUtf8(zeile);
 }

@@ -11,6 +11,25 @@ Zeilenfelder::Zeilenfelder(qint64 anz_spalten)
 
 void Zeilenfelder::fuellen(QStringView zeile, QStringView trennzeichen)
 {
-    Text::felder(zeile, trennzeichen, m_teile);
-    m_anzahl = std::min<qint64>(m_teile.size(), m_anz_spalten);
+    const QChar t = trennzeichen.isEmpty() ? QChar() : trennzeichen.front();
+    if (trennzeichen.size() != 1 || t.toLower() != t || t.toUpper() != t || t.toCaseFolded() != t) {
+        Text::felder(zeile, trennzeichen, m_alleTeile);
+        m_anzahl = std::min<qint64>(m_alleTeile.size(), m_anz_spalten);
+        m_teile.assign(m_alleTeile.cbegin(), m_alleTeile.cbegin() + m_anzahl);
+        return;
+    }
+    // The common case, cut in a plain loop and no further than the last
+    // position: this runs for every line of a run.
+    m_teile.clear();
+    const std::size_t hoechstens = std::size_t(m_anz_spalten);
+    qsizetype von = 0;
+    for (qsizetype i = 0; i < zeile.size() && m_teile.size() < hoechstens; ++i) {
+        if (zeile[i] == t) {
+            m_teile.push_back(zeile.sliced(von, i - von));
+            von = i + 1;
+        }
+    }
+    if (m_teile.size() < hoechstens)
+        m_teile.push_back(zeile.sliced(von));
+    m_anzahl = qint64(m_teile.size());
 }
