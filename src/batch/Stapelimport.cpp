@@ -6,11 +6,13 @@
 #include "presets/Voreinstellungen.h"
 #include "settings/Einstellungsdatei.h"
 #include "statement/Laden.h"
+#include "statement/Zeichenblock.h"
 #include "text/Text.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>
 
+#include <cstring>
 #include <initializer_list>
 #include <unistd.h>
 #include <utility>
@@ -34,9 +36,24 @@ void meldung(FILE *ziel, const QString &text) { schreibe(ziel, text + u'\n'); }
 // per character must be free there.
 char *schreibeProbelauftext(QStringView text, char *aus, QStringEncoder &utf8)
 {
+    using namespace Zeichenblock;
+    using Bytes = std::uint8_t __attribute__((vector_size(breite)));
     const char16_t *zeichen = text.utf16();
     const char16_t *const ende = zeichen + text.size();
     while (zeichen < ende) {
+        // Eight plain ASCII characters at a time, the usual case.
+        if (ende - zeichen >= breite) {
+            const Utf16 block = lade(zeichen);
+            const Treffer besondere((block >= ueberall(0x80)) | (block == ueberall(u'\\'))
+                | (block == ueberall(u'\t')) | (block == ueberall(u'\r')) | (block == ueberall(u'\n')));
+            if (besondere.keiner()) {
+                const Bytes schmal = __builtin_convertvector(block, Bytes);
+                std::memcpy(aus, &schmal, sizeof schmal);
+                zeichen += breite;
+                aus += breite;
+                continue;
+            }
+        }
         if (*zeichen >= 0x80) {
             // A surrogate pair lies within such a run, never across its ends.
             const char16_t *lauf = zeichen;

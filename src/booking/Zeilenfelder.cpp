@@ -1,5 +1,6 @@
 #include "booking/Zeilenfelder.h"
 
+#include "statement/Zeichenblock.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -20,11 +21,19 @@ void Zeilenfelder::fuellen(QStringView zeile, QStringView trennzeichen)
     }
     // The common case, cut in a plain loop and no further than the last
     // position: this runs for every line of a run.
+    using namespace Zeichenblock;
     m_teile.clear();
     const std::size_t hoechstens = std::size_t(m_anz_spalten);
+    const char16_t *const zeichen = zeile.utf16();
+    const qsizetype laenge = zeile.size();
+    const Utf16 trenner = ueberall(t.unicode());
     qsizetype von = 0;
-    for (qsizetype i = 0; i < zeile.size() && m_teile.size() < hoechstens; ++i) {
-        if (zeile[i] == t) {
+    for (qsizetype i = 0; m_teile.size() < hoechstens; ++i) {
+        while (laenge - i >= breite && Treffer(lade(zeichen + i) == trenner).keiner())
+            i += breite;
+        if (i >= laenge)
+            break;
+        if (zeichen[i] == t) {
             m_teile.push_back(zeile.sliced(von, i - von));
             von = i + 1;
         }
