@@ -10,7 +10,6 @@
 #include "text/Text.h"
 
 #include <QFileInfo>
-#include <QStringEncoder>
 
 #include <cstring>
 #include <initializer_list>
@@ -34,7 +33,7 @@ void meldung(FILE *ziel, const QString &text) { schreibe(ziel, text + u'\n'); }
 // Writes `text` in UTF-8 at `aus`, with backslash, tab, carriage return and
 // line feed written as \\, \t, \r and \n, and returns the end. Three bytes
 // per character must be free there.
-char *schreibeProbelauftext(QStringView text, char *aus, QStringEncoder &utf8)
+char *schreibeProbelauftext(QStringView text, char *aus)
 {
     using namespace Zeichenblock;
     using Bytes = std::uint8_t __attribute__((vector_size(breite)));
@@ -55,12 +54,25 @@ char *schreibeProbelauftext(QStringView text, char *aus, QStringEncoder &utf8)
             }
         }
         if (*zeichen >= 0x80) {
-            // A surrogate pair lies within such a run, never across its ends.
-            const char16_t *lauf = zeichen;
-            while (lauf < ende && *lauf >= 0x80)
-                ++lauf;
-            aus = utf8.appendToBuffer(aus, QStringView(zeichen, lauf));
-            zeichen = lauf;
+            // As toUtf8() writes it: a surrogate without its partner becomes "?".
+            const char32_t c = *zeichen++;
+            if (c < 0x800) {
+                *aus++ = char(0xC0 | c >> 6);
+            } else if (QChar::isHighSurrogate(c) && zeichen < ende && QChar::isLowSurrogate(*zeichen)) {
+                const char32_t u = QChar::surrogateToUcs4(char16_t(c), *zeichen++);
+                *aus++ = char(0xF0 | u >> 18);
+                *aus++ = char(0x80 | (u >> 12 & 0x3F));
+                *aus++ = char(0x80 | (u >> 6 & 0x3F));
+                *aus++ = char(0x80 | (u & 0x3F));
+                continue;
+            } else if (QChar::isSurrogate(c)) {
+                *aus++ = '?';
+                continue;
+            } else {
+                *aus++ = char(0xE0 | c >> 12);
+                *aus++ = char(0x80 | (c >> 6 & 0x3F));
+            }
+            *aus++ = char(0x80 | (c & 0x3F));
             continue;
         }
         const char c = char(*zeichen++);
@@ -80,7 +92,7 @@ char *schreibeProbelauftext(QStringView text, char *aus, QStringEncoder &utf8)
 }
 
 // Appends one dry-run line (without its line feed) to `ziel`.
-void haengeProbelaufZeileAn(std::initializer_list<QStringView> texte, QByteArray &ziel, QStringEncoder &utf8)
+void haengeProbelaufZeileAn(std::initializer_list<QStringView> texte, QByteArray &ziel)
 {
     qsizetype bedarf = 0;
     for (const QStringView text : texte)
@@ -93,7 +105,7 @@ void haengeProbelaufZeileAn(std::initializer_list<QStringView> texte, QByteArray
     for (const QStringView text : texte) {
         if (!std::exchange(erster, false))
             *aus++ = '\t';
-        aus = schreibeProbelauftext(text, aus, utf8);
+        aus = schreibeProbelauftext(text, aus);
     }
     ziel.resize(aus - anfang);
 }
@@ -114,7 +126,7 @@ public:
         haengeProbelaufZeileAn(
             { buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto, buchung.an_konto,
                 buchung.kategorie, buchung.klient, buchung.kommentar, buchung.selbstdefiniert },
-            m_puffer, m_utf8);
+            m_puffer);
         m_puffer.append('\n');
         if (m_puffer.size() >= puffergroesse)
             leeren();
@@ -132,8 +144,6 @@ private:
 
     FILE *m_ausgabe;
     QByteArray m_puffer;
-    // Stateless: a lone surrogate becomes "?" as in toUtf8().
-    QStringEncoder m_utf8 { QStringEncoder::Utf8, QStringConverter::Flag::Stateless };
 };
 
 // The window's script sink, with progress on a terminal for long runs.
@@ -176,12 +186,11 @@ bool istDatumOderLeer(const QString &text)
 
 QString probelaufZeile(const QStringList &texte)
 {
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     QByteArray zeile;
     for (qsizetype i = 0; i < texte.size(); ++i) {
         if (i > 0)
             zeile.append('\t');
-        haengeProbelaufZeileAn({ texte[i] }, zeile, utf8);
+        haengeProbelaufZeileAn({ texte[i] }, zeile);
     }
     return QString::fromUtf8(zeile);
 }
