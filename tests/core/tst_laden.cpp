@@ -103,6 +103,7 @@ private Q_SLOTS:
     void unlesbar_data();
     void unlesbar();
     void lesefehlerMittendrin();
+    void mehrzeiligerVerwendungszweck();
 
 private:
     QTemporaryDir m_ordner;
@@ -493,6 +494,22 @@ void TstLaden::lesefehlerMittendrin()
     nurSchreiben.open(QIODevice::WriteOnly);
     QCOMPARE(ladeKontoauszug(nurSchreiben, 0, QStringLiteral(";")).fehler,
         QStringLiteral("Die Daten können nicht gelesen werden: Die Quelle ist nicht zum Lesen geöffnet."));
+}
+
+void TstLaden::mehrzeiligerVerwendungszweck()
+{
+    // A purpose text over three lines, as some banks export it: one booking.
+    const Ladeergebnis ergebnis = ladeKontoauszugAusDatei(fixtures + u"mehrzeiliger-verwendungszweck.csv",
+        index(Zeichensatz::WindowsANSI), QStringLiteral(";"));
+    QCOMPARE(ergebnis.fehler, QString());
+    QCOMPARE(ergebnis.auszug.zeilen,
+        QStringList({ QStringLiteral("Buchungstag;Valuta;Auftraggeber/Empfänger;Verwendungszweck;Betrag"),
+            QStringLiteral(
+                "02.01.2024;02.01.2024;Stadtwerke Köln;Abschlag Strom Kundennr. 4711 Januar;-84,00"),
+            QStringLiteral("03.01.2024;03.01.2024;Bäckerei Müller;Kartenzahlung;-3,50"),
+            QStringLiteral("05.01.2024;05.01.2024;Arbeitgeber AG;Gehalt Dezember;2.450,00") }));
+    QCOMPARE(ergebnis.auszug.anz_zeilen, 4);
+    QCOMPARE(ergebnis.auszug.anz_spalten, 5);
 }
 
 QTEST_APPLESS_MAIN(TstLaden)
