@@ -7,6 +7,9 @@
 //                          run starts itself this way, so the peak is the load's own)
 //   bench_laden --erzeugen FILE
 //                          only writes the statement, e.g. to profile loading it
+//   bench_laden --wachstum
+//                          loads statements of 1, 2 and 4 million lines, each in a
+//                          fresh process, and prints time and memory per line
 
 #include "statement/AuszugsModell.h"
 #include "statement/Laden.h"
@@ -64,7 +67,7 @@ QByteArray statementZeile(QRandomGenerator &zufall, int i)
     return zeile.toLatin1() + "\r\n";
 }
 
-void schreibeStatement(const QString &pfad)
+void schreibeStatement(const QString &pfad, int zeilen = anzahlZeilen)
 {
     QFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly))
@@ -75,7 +78,7 @@ void schreibeStatement(const QString &pfad)
                                "Betrag;Währung;Kategorie;Filiale;Referenz;Soll/Haben\r\n")
                     .toLatin1());
     QByteArray block;
-    for (int i = 0; i < anzahlZeilen - 2; ++i) {
+    for (int i = 0; i < zeilen - 2; ++i) {
         block += statementZeile(zufall, i);
         if (block.size() > (1 << 20)) {
             datei.write(block);
@@ -119,14 +122,75 @@ Zeit bestZeit(
     return best;
 }
 
+// Prints: resident KiB before, peak and after the load, lines, elapsed and processor ms.
 int speicherMessen(const QString &pfad)
 {
     const qint64 basis = speicherKb("VmRSS");
+    const double cpuVorher = cpuMs(RUSAGE_SELF);
+    QElapsedTimer uhr;
+    uhr.start();
     const Ladeergebnis ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";"));
+    const double wand = uhr.nsecsElapsed() / 1e6;
+    const double cpu = cpuMs(RUSAGE_SELF) - cpuVorher;
     const qint64 spitze = speicherKb("VmHWM");
     const qint64 danach = speicherKb("VmRSS");
-    std::printf("%lld %lld %lld %lld\n", basis, spitze, danach, ergebnis.auszug.anz_zeilen);
+    std::printf(
+        "%lld %lld %lld %lld %.1f %.1f\n", basis, spitze, danach, ergebnis.auszug.anz_zeilen, wand, cpu);
     return ergebnis.ok() ? 0 : 1;
+}
+
+struct Messung
+{
+    qint64 basisKb = 0;
+    qint64 spitzeKb = 0;
+    qint64 danachKb = 0;
+    qint64 zeilen = 0;
+    Zeit zeit;
+};
+
+// One load of `pfad` in a fresh process, so the peak is the load's own.
+bool messeImKind(const QString &pfad, Messung &messung)
+{
+    QProcess kind;
+    kind.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--speicher"), pfad });
+    kind.waitForFinished(-1);
+    const QList<QByteArray> werte = kind.readAllStandardOutput().simplified().split(' ');
+    if (kind.exitCode() != 0 || werte.size() != 6)
+        return false;
+    messung = { werte[0].toLongLong(), werte[1].toLongLong(), werte[2].toLongLong(), werte[3].toLongLong(),
+        { werte[4].toDouble(), werte[5].toDouble() } };
+    return true;
+}
+
+// Time and memory per line stay the same as the statement grows.
+int wachstum()
+{
+    QTextStream aus(stdout);
+    QTemporaryDir ordner;
+    aus << "Zeilen      MB     Zeit     Prozessorzeit  je Zeile       Spitze   je Zeile  Spitze/Datei\n";
+    for (const int zeilen : { 1'000'000, 2'000'000, 4'000'000 }) {
+        const QString pfad = ordner.filePath(QStringLiteral("auszug-%1.csv").arg(zeilen));
+        schreibeStatement(pfad, zeilen);
+        const double megabyte = QFileInfo(pfad).size() / 1e6;
+        Messung best;
+        for (int i = 0; i < durchgaenge; ++i) {
+            Messung m;
+            if (!messeImKind(pfad, m) || m.zeilen != zeilen) {
+                aus << "Messung fehlgeschlagen\n";
+                return 1;
+            }
+            if (i == 0 || m.zeit.cpu < best.zeit.cpu)
+                best = m;
+        }
+        const double spitzeMb = (best.spitzeKb - best.basisKb) * 1024 / 1e6;
+        aus << QString::asprintf(
+            "%7d  %6.1f  %6.0f ms  %6.0f ms     %5.0f ns    %7.1f MB  %4.0f B     %.2f\n", zeilen, megabyte,
+            best.zeit.wand, best.zeit.cpu, best.zeit.cpu * 1e6 / zeilen, spitzeMb, spitzeMb * 1e6 / zeilen,
+            spitzeMb / megabyte);
+        aus.flush();
+        QFile::remove(pfad);
+    }
+    return 0;
 }
 
 } // namespace
@@ -137,6 +201,8 @@ int main(int argc, char **argv)
     const QStringList argumente = app.arguments();
     if (argumente.size() == 3 && argumente.at(1) == u"--speicher")
         return speicherMessen(argumente.at(2));
+    if (argumente.size() == 2 && argumente.at(1) == u"--wachstum")
+        return wachstum();
     if (argumente.size() == 3 && argumente.at(1) == u"--erzeugen") {
         schreibeStatement(argumente.at(2));
         return 0;
@@ -177,20 +243,17 @@ int main(int argc, char **argv)
         << "  iconv -f ISO-8859-1 -t UTF-8     " << zahl(iconv.wand) << " ms    " << zahl(iconv.cpu)
         << " ms\n"
         << "  Verhältnis Laden/iconv           " << zahl(laden.wand / iconv.wand, 2) << "        "
-        << zahl(laden.cpu / iconv.cpu, 2) << "   (Ziel <= 2)\n";
+        << zahl(laden.cpu / iconv.cpu, 2) << "   (Ziel <= 1,5)\n";
 
-    QProcess kind;
-    kind.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--speicher"), pfad });
-    kind.waitForFinished(-1);
-    const QList<QByteArray> werte = kind.readAllStandardOutput().simplified().split(' ');
-    if (kind.exitCode() != 0 || werte.size() != 4) {
+    Messung messung;
+    if (!messeImKind(pfad, messung)) {
         aus << "Speichermessung fehlgeschlagen\n";
         return 1;
     }
-    const double spitzeMb = (werte[1].toLongLong() - werte[0].toLongLong()) * 1024 / 1e6;
-    const double bleibendMb = (werte[2].toLongLong() - werte[0].toLongLong()) * 1024 / 1e6;
+    const double spitzeMb = (messung.spitzeKb - messung.basisKb) * 1024 / 1e6;
+    const double bleibendMb = (messung.danachKb - messung.basisKb) * 1024 / 1e6;
     aus << "Speicher über der Grundlast (eigener Prozess): Spitze " << QString::number(spitzeMb, 'f', 1)
-        << " MB = " << QString::number(spitzeMb / megabyte, 'f', 2) << " x Dateigröße (Ziel <= 3), danach "
+        << " MB = " << QString::number(spitzeMb / megabyte, 'f', 2) << " x Dateigröße (Ziel <= 2,5), danach "
         << QString::number(bleibendMb, 'f', 1) << " MB\n";
 
     // The table: the model keeps a pointer and the named headings, nothing per cell.

@@ -11,14 +11,16 @@
 #include "settings/Einstellungsdatei.h"
 #include "statement/Kodierungshinweis.h"
 #include "statement/Laden.h"
+#include "statement/Zeichenblock.h"
 #include "text/Text.h"
 
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
-
+#include <initializer_list>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -34,6 +36,88 @@ void schreibe(FILE *ziel, const QString &text)
 
 void meldung(FILE *ziel, const QString &text) { schreibe(ziel, text + u'\n'); }
 
+// Writes `text` in UTF-8 at `aus`, with backslash, tab, carriage return and
+// line feed written as \\, \t, \r and \n, and returns the end. Three bytes
+// per character must be free there.
+char *schreibeProbelauftext(QStringView text, char *aus)
+{
+    using namespace Zeichenblock;
+    using Bytes = std::uint8_t __attribute__((vector_size(breite)));
+    const char16_t *zeichen = text.utf16();
+    const char16_t *const ende = zeichen + text.size();
+    while (zeichen < ende) {
+        // Eight plain ASCII characters at a time, the usual case.
+        if (ende - zeichen >= breite) {
+            const Utf16 block = lade(zeichen);
+            const Treffer besondere((block >= ueberall(0x80)) | (block == ueberall(u'\\'))
+                | (block == ueberall(u'\t')) | (block == ueberall(u'\r')) | (block == ueberall(u'\n')));
+            if (besondere.keiner()) {
+                const Bytes schmal = __builtin_convertvector(block, Bytes);
+                std::memcpy(aus, &schmal, sizeof schmal);
+                zeichen += breite;
+                aus += breite;
+                continue;
+            }
+        }
+        if (*zeichen >= 0x80) {
+            // As toUtf8() writes it: a surrogate without its partner becomes "?".
+            const char32_t c = *zeichen++;
+            if (c < 0x800) {
+                *aus++ = char(0xC0 | c >> 6);
+            } else if (QChar::isHighSurrogate(c) && zeichen < ende && QChar::isLowSurrogate(*zeichen)) {
+                const char32_t u = QChar::surrogateToUcs4(char16_t(c), *zeichen++);
+                *aus++ = char(0xF0 | u >> 18);
+                *aus++ = char(0x80 | (u >> 12 & 0x3F));
+                *aus++ = char(0x80 | (u >> 6 & 0x3F));
+                *aus++ = char(0x80 | (u & 0x3F));
+                continue;
+            } else if (QChar::isSurrogate(c)) {
+                *aus++ = '?';
+                continue;
+            } else {
+                *aus++ = char(0xE0 | c >> 12);
+                *aus++ = char(0x80 | (c >> 6 & 0x3F));
+            }
+            *aus++ = char(0x80 | (c & 0x3F));
+            continue;
+        }
+        const char c = char(*zeichen++);
+        switch (c) {
+        case '\\':
+        case '\t':
+        case '\r':
+        case '\n':
+            *aus++ = '\\';
+            *aus++ = c == '\t' ? 't' : c == '\r' ? 'r' : c == '\n' ? 'n' : '\\';
+            break;
+        default:
+            *aus++ = c;
+        }
+    }
+    return aus;
+}
+
+// Appends one dry-run line (without its line feed) to `ziel`.
+void haengeProbelaufZeileAn(std::initializer_list<QStringView> texte, QByteArray &ziel)
+{
+    qsizetype bedarf = 0;
+    for (const QStringView text : texte)
+        bedarf += 3 * text.size() + 1;
+    const qsizetype vorher = ziel.size();
+    ziel.resize(vorher + bedarf);
+    char *const anfang = ziel.data();
+    char *aus = anfang + vorher;
+    bool erster = true;
+    for (const QStringView text : texte) {
+        if (!std::exchange(erster, false))
+            *aus++ = '\t';
+        aus = schreibeProbelauftext(text, aus);
+    }
+    ziel.resize(aus - anfang);
+}
+
+// Each record as one line on standard output, gathered into large writes:
+// one write per line would cost more than the whole evaluation.
 class Probelaufsenke : public Buchungssenke
 {
 public:
@@ -41,6 +125,7 @@ public:
         : m_ausgabe(ausgabe)
         , m_journal(journal)
     {
+        m_puffer.reserve(2 * puffergroesse);
     }
     Uebergabe uebergeben(const Buchung &buchung, QString &fehler) override
     {
@@ -49,22 +134,42 @@ public:
         if (!fehler.isEmpty())
             return Uebergabe::Gescheitert;
         // A booking the journal knows gets a tenth field saying so.
-        QStringList texte = buchung.alsListe();
-        if (const QString vermerk = m_journal.vermerk(); !vermerk.isEmpty())
-            texte << vermerk;
-        schreibe(m_ausgabe, probelaufZeile(texte) + u'\n');
-        // Once the output fails, what follows would be lost as well.
-        if (std::ferror(m_ausgabe) && m_fehlernummer == 0)
-            m_fehlernummer = errno ? errno : EIO;
+        const QString vermerk = m_journal.vermerk();
+        if (vermerk.isEmpty())
+            haengeProbelaufZeileAn({ buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto,
+                                       buchung.an_konto, buchung.kategorie, buchung.klient, buchung.kommentar,
+                                       buchung.selbstdefiniert },
+                m_puffer);
+        else
+            haengeProbelaufZeileAn({ buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto,
+                                       buchung.an_konto, buchung.kategorie, buchung.klient, buchung.kommentar,
+                                       buchung.selbstdefiniert, vermerk },
+                m_puffer);
+        m_puffer.append('\n');
+        if (m_puffer.size() >= puffergroesse)
+            leeren();
         return m_fehlernummer == 0 ? Uebergabe::Erfolgt : Uebergabe::Gescheitert;
     }
     // The errno of the first failed write, 0 while none failed.
     int fehlernummer() const { return m_fehlernummer; }
 
+    // Writes what is gathered; after the run, before its errors are read.
+    void leeren()
+    {
+        std::fwrite(m_puffer.constData(), 1, size_t(m_puffer.size()), m_ausgabe);
+        m_puffer.resize(0);
+        // Once the output fails, what follows would be lost as well.
+        if (std::ferror(m_ausgabe) && m_fehlernummer == 0)
+            m_fehlernummer = errno ? errno : EIO;
+    }
+
 private:
+    static constexpr qsizetype puffergroesse = 64 * 1024;
+
     FILE *m_ausgabe;
     const Stapeljournal &m_journal;
     int m_fehlernummer = 0;
+    QByteArray m_puffer;
 };
 
 QString ausgabefehler(int fehlernummer)
@@ -115,30 +220,13 @@ bool istDatumOderLeer(const QString &text)
 
 QString probelaufZeile(const QStringList &texte)
 {
-    QString zeile;
+    QByteArray zeile;
     for (qsizetype i = 0; i < texte.size(); ++i) {
         if (i > 0)
-            zeile += u'\t';
-        for (QChar c : texte[i]) {
-            switch (c.unicode()) {
-            case u'\\':
-                zeile += u"\\\\";
-                break;
-            case u'\t':
-                zeile += u"\\t";
-                break;
-            case u'\r':
-                zeile += u"\\r";
-                break;
-            case u'\n':
-                zeile += u"\\n";
-                break;
-            default:
-                zeile += c;
-            }
-        }
+            zeile.append('\t');
+        haengeProbelaufZeileAn({ texte[i] }, zeile);
     }
-    return zeile;
+    return QString::fromUtf8(zeile);
 }
 
 int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
@@ -280,6 +368,7 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
     if (argumente.probelauf) {
         Probelaufsenke senke(ausgabe, journal);
         ergebnis = journal.laufen(eingabe, senke);
+        senke.leeren();
         fehlernummer = senke.fehlernummer();
     } else {
         const bool fortschritt = geladen.auszug.anz_zeilen > 1000 && isatty(fileno(fehler));

@@ -35,12 +35,15 @@ void entferneErstes(QString &text, QChar zeichen)
 
 void Betrag_reinigen(QStringView text, QString &ziel)
 {
-    ziel.resize(0);
-    ziel.reserve(text.size());
+    // Written in place: appending character by character costs a call each.
+    ziel.resize(text.size());
+    QChar *aus = ziel.data();
+    qsizetype n = 0;
     for (QChar c : text) {
         if (istZiffer(c) || c == u'-' || c == u'.' || c == u',')
-            ziel.append(c);
+            aus[n++] = c;
     }
+    ziel.resize(n);
 }
 
 QString Betrag_reinigen(QStringView text)
@@ -55,14 +58,16 @@ void hundertstel(QStringView gereinigt, QString &ziel)
     // A minus at either end is the sign ("12,50-" as some banks write a
     // debit); it is moved to the front, and no other minus survives.
     const bool negativ = !gereinigt.isEmpty() && (gereinigt.front() == u'-' || gereinigt.back() == u'-');
-    ziel.resize(0);
-    ziel.reserve(gereinigt.size() + 3);
+    ziel.resize(gereinigt.size() + 1);
+    QChar *aus = ziel.data();
+    qsizetype n = 0;
     if (negativ)
-        ziel.append(u'-');
+        aus[n++] = u'-';
     for (QChar c : gereinigt) {
         if (c != u'-')
-            ziel.append(c);
+            aus[n++] = c;
     }
+    ziel.resize(n);
 
     const bool punktGruppiert = istTausendertrenner(ziel, u'.');
     const bool kommaGruppiert = istTausendertrenner(ziel, u',');

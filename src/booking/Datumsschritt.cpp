@@ -17,12 +17,6 @@ qint64 jahrNachSchraegstrich(QStringView jahrText)
     return Text::fuehrendeGanzzahl(QStringView(vierstellig.data(), vierstellig.size()));
 }
 
-void zweiStellen(QString &ziel, int zahl)
-{
-    ziel.append(QChar(u'0' + zahl / 10));
-    ziel.append(QChar(u'0' + zahl % 10));
-}
-
 } // namespace
 
 Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt)
@@ -79,15 +73,24 @@ bool bereichstest(
 
 void schreibeDatum(const Datum &datum, QString &ziel)
 {
-    ziel.resize(0);
-    zweiStellen(ziel, datum.tag());
-    ziel.append(u'.');
-    zweiStellen(ziel, datum.monat());
-    ziel.append(u'.');
+    // Built in place and stored at once: a record is written twice per line.
+    std::array<char16_t, 32> text;
+    qsizetype n = 0;
+    const auto zweiStellen = [&](int zahl) {
+        text[n++] = char16_t(u'0' + zahl / 10);
+        text[n++] = char16_t(u'0' + zahl % 10);
+    };
+    qint64 jahr = 0;
+    int monat = 0;
+    int tag = 0;
+    datum.jahrMonatTag(jahr, monat, tag);
+    zweiStellen(tag);
+    text[n++] = u'.';
+    zweiStellen(monat);
+    text[n++] = u'.';
 
-    const qint64 jahr = datum.jahr();
     if (jahr < 0)
-        ziel.append(u'-');
+        text[n++] = u'-';
     quint64 rest = jahr < 0 ? 0 - static_cast<quint64>(jahr) : static_cast<quint64>(jahr);
     std::array<char16_t, 20> ziffern;
     qsizetype anzahl = 0;
@@ -96,5 +99,7 @@ void schreibeDatum(const Datum &datum, QString &ziel)
         rest /= 10;
     } while (rest > 0);
     while (anzahl > 0)
-        ziel.append(QChar(ziffern[--anzahl]));
+        text[n++] = ziffern[--anzahl];
+    ziel.resize(0);
+    ziel.append(QStringView(text.data(), n));
 }

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringView>
 
+#include <vector>
+
 // The fields of the line being processed, positions 0 to anz_spalten. Made
 // once per run and refilled for every line. The views point into the line,
 // which must outlive them.
@@ -27,5 +29,6 @@ public:
 private:
     qint64 m_anz_spalten;
     qint64 m_anzahl = 0;
-    QList<QStringView> m_teile;
+    std::vector<QStringView> m_teile; // at most anz_spalten
+    QList<QStringView> m_alleTeile; // separators of several characters or with letter case
 };

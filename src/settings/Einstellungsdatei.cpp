@@ -121,6 +121,9 @@ Lesestatus liesEinstellungen(const QString &pfad, Importformular &formular, QStr
 {
     if (pfad.isEmpty() || !QFileInfo::exists(pfad))
         return Lesestatus::KeineDatei;
+    // Opening a pipe waits for a writer, and a device such as /dev/zero never ends.
+    if (!QFileInfo(pfad).isFile())
+        return Lesestatus::Unlesbar;
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return Lesestatus::Unlesbar;

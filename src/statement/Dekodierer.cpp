@@ -80,7 +80,8 @@ Dekodierer::Dekodierer(int encoding)
 {
     const auto art = static_cast<Zeichensatz>(encoding);
     m_utf16 = art == Zeichensatz::UTF16;
-    m_bomPruefen = m_utf16 || art == Zeichensatz::UTF8;
+    m_utf8 = art == Zeichensatz::UTF8;
+    m_bomPruefen = m_utf16 || m_utf8;
     if (m_utf16) {
         // The byte order is settled once the first bytes are in; ask iconv now
         // whether it knows UTF-16 at all.
@@ -91,7 +92,40 @@ Dekodierer::Dekodierer(int encoding)
         m_byteOrderOffen = m_bereit;
     } else {
         oeffne(m_zeichensatz);
+        if (m_bereit && !m_utf8)
+            fuelleTabelle();
     }
+}
+
+// The byte value's character, or U+FFFD where iconv rejects the byte. A byte
+// that does not give exactly one character below U+10000 leaves the encoding to
+// iconv itself.
+void Dekodierer::fuelleTabelle()
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        char ein = char(byte);
+        char *einZeiger = &ein;
+        size_t einRest = 1;
+        char32_t zeichen[2] = {};
+        char *aus = reinterpret_cast<char *>(zeichen);
+        size_t ausRest = sizeof zeichen;
+        const size_t r = iconv(handle(m_iconv), &einZeiger, &einRest, &aus, &ausRest);
+        iconv(handle(m_iconv), nullptr, nullptr, nullptr, nullptr);
+        const size_t erhalten = (sizeof zeichen - ausRest) / sizeof(char32_t);
+        if (r == size_t(-1) && errno == EILSEQ && erhalten == 0) {
+            m_zeichen[byte] = QChar::ReplacementCharacter;
+            continue;
+        }
+        if (r == size_t(-1) || erhalten != 1 || zeichen[0] > 0xFFFF)
+            return;
+        m_zeichen[byte] = char16_t(zeichen[0]);
+    }
+    // The block copy below takes ASCII bytes as they are.
+    for (int byte = 0; byte < 128; ++byte) {
+        if (m_zeichen[byte] != byte)
+            return;
+    }
+    m_tabelle = true;
 }
 
 Dekodierer::~Dekodierer()
@@ -187,6 +221,75 @@ void Dekodierer::weiter(QByteArrayView bytes, QString &ziel)
 
 // Decodes as much of `bytes` as is complete and returns how many bytes that took.
 qsizetype Dekodierer::wandle(QByteArrayView bytes, QString &ziel)
+{
+    if (m_tabelle) {
+        wandleTabelle(bytes, ziel);
+        return bytes.size();
+    }
+    if (m_utf8)
+        return wandleUtf8(bytes, ziel);
+    return wandleIconv(bytes, ziel);
+}
+
+void Dekodierer::wandleTabelle(QByteArrayView bytes, QString &ziel) const
+{
+    const qsizetype vorher = ziel.size();
+    ziel.resize(vorher + bytes.size() + Zeichenblock::breite);
+    char16_t *aus = reinterpret_cast<char16_t *>(ziel.data()) + vorher;
+    const char *ein = bytes.data();
+    const char *const ende = ein + bytes.size();
+    while (ein < ende) {
+        if (ende - ein >= Zeichenblock::breite && Zeichenblock::asciiBreit(ein, aus)) {
+            ein += Zeichenblock::breite;
+            aus += Zeichenblock::breite;
+            continue;
+        }
+        *aus++ = m_zeichen[static_cast<unsigned char>(*ein++)];
+    }
+    ziel.resize(vorher + bytes.size());
+}
+
+// An ASCII byte is a character of its own in UTF-8 and never part of another
+// one's sequence, so iconv is given the runs between ASCII bytes only. A
+// sequence that such a run leaves unfinished is followed by an ASCII byte, so
+// it is invalid, as iconv would find with the whole input in hand; only at
+// the end of `bytes` does it wait for the next chunk.
+qsizetype Dekodierer::wandleUtf8(QByteArrayView bytes, QString &ziel)
+{
+    using Zeichenblock::breite;
+    const char *const anfang = bytes.data();
+    const char *const ende = anfang + bytes.size();
+    const char *ein = anfang;
+    while (ein < ende) {
+        const qsizetype vorher = ziel.size();
+        ziel.resize(vorher + (ende - ein) + breite);
+        char16_t *const start = reinterpret_cast<char16_t *>(ziel.data()) + vorher;
+        char16_t *aus = start;
+        while (ende - ein >= breite && Zeichenblock::asciiBreit(ein, aus)) {
+            ein += breite;
+            aus += breite;
+        }
+        while (ein < ende && static_cast<signed char>(*ein) >= 0)
+            *aus++ = char16_t(*ein++);
+        ziel.resize(vorher + (aus - start));
+        if (ein == ende)
+            break;
+
+        const char *lauf = ein;
+        while (lauf < ende && static_cast<signed char>(*lauf) < 0)
+            ++lauf;
+        ein += wandleIconv(QByteArrayView(ein, lauf - ein), ziel);
+        if (ein < lauf) {
+            if (lauf == ende)
+                break;
+            ziel.append(QChar::ReplacementCharacter);
+            ++ein;
+        }
+    }
+    return ein - anfang;
+}
+
+qsizetype Dekodierer::wandleIconv(QByteArrayView bytes, QString &ziel)
 {
     // iconv does not write through its input pointer; the API merely lacks the const.
     char *ein = const_cast<char *>(bytes.data());

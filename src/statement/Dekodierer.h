@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 // Turns the bytes of a statement file into UTF-16 text (a QString), in one of the encodings
@@ -16,6 +17,11 @@
 // without one is taken as little-endian when its first bytes hold more zero
 // bytes at odd offsets than at even ones (ASCII text in that order), else as
 // big-endian.
+//
+// iconv is asked once per byte value for the single-byte encodings, which are
+// then decoded from that table; in UTF-8, runs of ASCII bytes are widened
+// directly and only the rest goes through iconv. Both give what iconv alone
+// gives, at a fraction of its cost.
 class Dekodierer
 {
 public:
@@ -43,7 +49,11 @@ private:
     void entscheideByteOrder();
     void weiter(QByteArrayView bytes, QString &ziel);
     qsizetype wandle(QByteArrayView bytes, QString &ziel);
+    qsizetype wandleUtf8(QByteArrayView bytes, QString &ziel);
+    qsizetype wandleIconv(QByteArrayView bytes, QString &ziel);
+    void wandleTabelle(QByteArrayView bytes, QString &ziel) const;
     void entferneBom(QString &ziel, qsizetype start);
+    void fuelleTabelle();
 
     void *m_iconv = nullptr; // iconv_t, kept out of the header
     const char *m_zeichensatz;
@@ -51,6 +61,9 @@ private:
     bool m_utf16 = false;
     bool m_byteOrderOffen = false; // UTF-16: the first bytes are still being gathered
     bool m_bomPruefen = false; // UTF-8/UTF-16: no character produced yet
+    bool m_utf8 = false;
+    bool m_tabelle = false; // a single-byte encoding, decoded through m_zeichen
+    std::array<char16_t, 256> m_zeichen {}; // what iconv makes of each byte
     QByteArray m_rest; // bytes not yet decoded: a cut sequence or the UTF-16 start
     std::vector<char32_t> m_ucs4; // what iconv gives, before it becomes UTF-16
 };

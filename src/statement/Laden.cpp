@@ -59,6 +59,9 @@ QString ladeDatei(const QString &pfad, int encoding, const QString &trennzeichen
         return QStringLiteral("Sie ist ein Ordner.");
     if (!info.exists())
         return QStringLiteral("Sie ist nicht vorhanden.");
+    // Opening a pipe waits for a writer, and a device such as /dev/zero never ends.
+    if (!info.isFile())
+        return QStringLiteral("Sie ist keine gewöhnliche Datei.");
     QFile datei(pfad);
     // Unbuffered: the chunks go straight into the decoder's buffer.
     if (!datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {

@@ -62,6 +62,21 @@ private:
     }
 };
 
+// Widens eight bytes to eight UTF-16 units when all of them are ASCII;
+// otherwise stores nothing and returns false.
+inline bool asciiBreit(const char *ein, char16_t *aus)
+{
+    using Bytes = std::uint8_t __attribute__((vector_size(8)));
+    Bytes b;
+    std::memcpy(&b, ein, sizeof b);
+    std::uint64_t bits;
+    std::memcpy(&bits, &b, sizeof bits);
+    if (bits & 0x8080'8080'8080'8080)
+        return false;
+    speichere(aus, __builtin_convertvector(b, Utf16));
+    return true;
+}
+
 // Stores eight characters as eight UTF-16 units when all of them lie below
 // U+10000; otherwise stores nothing and returns false. Taking pointers keeps the
 // 32-byte vector out of function signatures, whose ABI depends on AVX.

@@ -60,6 +60,7 @@ void Zeilenbildner::nimmZeilen(QString &text)
     qint64 trenner = m_trenner;
     // Trimming at the end comes before the quotes go, so it stops just past the last quote.
     qsizetype nachQuote = m_nachQuote;
+    qint64 quotes = m_quotes;
     const char16_t *zeilenbeginn = lesen;
     bool offen = m_offen;
     while (true) {
@@ -68,9 +69,9 @@ void Zeilenbildner::nimmZeilen(QString &text)
         while (ende - lesen >= breite) {
             const Utf16 b = lade(lesen);
             speichere(schreiben, b);
-            const Utf16 quotes = b == quote;
+            const Utf16 quoteTreffer = b == quote;
             const Utf16 harte = (b == lf) | (b == cr) | (b >= ab);
-            const Treffer besondere(harte | quotes);
+            const Treffer besondere(harte | quoteTreffer);
             const Treffer getrennt(b == trennerBlock);
             if (besondere.keiner()) {
                 trenner += getrennt.anzahl();
@@ -80,6 +81,7 @@ void Zeilenbildner::nimmZeilen(QString &text)
             }
             if (Treffer(harte).keiner()) {
                 trenner += getrennt.anzahl();
+                quotes += Treffer(quoteTreffer).anzahl();
                 for (qsizetype i = 0; i < breite; ++i) {
                     const char16_t c = lesen[i];
                     const bool istQuote = c == u'"';
@@ -101,10 +103,11 @@ void Zeilenbildner::nimmZeilen(QString &text)
 
         char16_t c = *lesen++;
         if (c == u'\n' || c == u'\r') {
-            zeileFertig(schreiben - anfang, nachQuote, trenner);
+            zeileFertig(schreiben - anfang, nachQuote, trenner, quotes);
             schreiben = anfang;
             nachQuote = 0;
             trenner = 0;
+            quotes = 0;
             if (c == u'\r') {
                 if (lesen == ende)
                     m_lfNachCr = true;
@@ -115,6 +118,7 @@ void Zeilenbildner::nimmZeilen(QString &text)
             offen = false;
         } else if (c == u'"') {
             nachQuote = schreiben - anfang;
+            ++quotes;
         } else {
             if (c >= grenze && !m_macRoman.enthaelt(c)) {
                 if (QChar::isHighSurrogate(c) && lesen < ende && QChar::isLowSurrogate(*lesen))
@@ -128,12 +132,15 @@ void Zeilenbildner::nimmZeilen(QString &text)
     m_geschrieben = schreiben - anfang;
     m_trenner = trenner;
     m_nachQuote = nachQuote;
+    m_quotes = quotes;
     m_offen = offen || zeilenbeginn < ende;
     text.resize(0);
 }
 
-void Zeilenbildner::zeileFertig(qsizetype laenge, qsizetype nachQuote, qint64 trenner)
+void Zeilenbildner::zeileFertig(qsizetype laenge, qsizetype nachQuote, qint64 trenner, qint64 quotes)
 {
+    if (quotes % 2 != 0)
+        m_ungerade.push_back({ m_auszug.zeilen.size(), nachQuote });
     const char16_t *const zeichen = reinterpret_cast<const char16_t *>(m_zeile.constData());
     while (laenge > nachQuote && (zeichen[laenge - 1] == u' ' || zeichen[laenge - 1] == u'\t')) {
         --laenge;
@@ -151,7 +158,9 @@ void Zeilenbildner::zeileFertig(qsizetype laenge, qsizetype nachQuote, qint64 tr
 Kontoauszug Zeilenbildner::schliesse()
 {
     if (m_offen || m_auszug.zeilen.isEmpty())
-        zeileFertig(m_geschrieben, m_nachQuote, m_trenner);
+        zeileFertig(m_geschrieben, m_nachQuote, m_trenner, m_quotes);
     m_auszug.anz_zeilen = m_auszug.zeilen.size();
+    fuegeUmbrocheneFelderZusammen(m_auszug, m_ungerade);
+    m_ungerade.clear();
     return std::exchange(m_auszug, Kontoauszug {});
 }

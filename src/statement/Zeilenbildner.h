@@ -2,6 +2,7 @@
 
 #include "statement/Kontoauszug.h"
 #include "statement/MacRoman.h"
+#include "statement/UmbrocheneFelder.h"
 
 #include <QString>
 
@@ -18,11 +19,12 @@ public:
     void erwarte(qint64 gelesen, qint64 gesamt);
     // Takes all of `text` and empties it; an unfinished line waits for the next call.
     void nimmZeilen(QString &text);
-    // End of input: the unfinished line, if any, and at least one line in all.
+    // End of input: the unfinished line, if any, and at least one line in all;
+    // then quoted fields that line breaks have cut are joined again.
     Kontoauszug schliesse();
 
 private:
-    void zeileFertig(qsizetype laenge, qsizetype nachQuote, qint64 trenner);
+    void zeileFertig(qsizetype laenge, qsizetype nachQuote, qint64 trenner, qint64 quotes);
 
     const MacRoman &m_macRoman;
     const char16_t m_gewoehnlichBis; // below it, all but CR, LF and '"' is copied as it is
@@ -35,6 +37,8 @@ private:
     qsizetype m_geschrieben = 0; // its length
     qint64 m_trenner = 0; // separators in it
     qsizetype m_nachQuote = 0; // just past the last quote of it: trimming at the end stops there
+    qint64 m_quotes = 0; // quotes dropped from it
+    std::vector<UngeradeZeile> m_ungerade;
     bool m_offen = false; // characters have been read since the last line end
     bool m_lfNachCr = false; // the last line ended in CR: a LF next is part of that end
 };

@@ -72,6 +72,14 @@ int Datum::monat() const { return datumAusTagen(m_tage).monat; }
 
 int Datum::tag() const { return datumAusTagen(m_tage).tag; }
 
+void Datum::jahrMonatTag(qint64 &jahr, int &monat, int &tag) const
+{
+    const Dreier d = datumAusTagen(m_tage);
+    jahr = d.jahr;
+    monat = d.monat;
+    tag = d.tag;
+}
+
 bool Datum::setzeJahrMonatTag(qint64 jahr, qint64 monat, qint64 tag)
 {
     if (jahr < -grenzeJahr || jahr > grenzeJahr || monat < -grenzeMonat || monat > grenzeMonat

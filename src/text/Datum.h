@@ -22,6 +22,8 @@ public:
     int monat() const;
     int tag() const;
     int msekundenDesTages() const { return m_ms; }
+    // The three at once, for the price of one.
+    void jahrMonatTag(qint64 &jahr, int &monat, int &tag) const;
 
     // Sets the three together. A component out of range (month 13, day 0,
     // 31 April) carries over into the next month or year once, on the finished

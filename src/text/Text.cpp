@@ -123,6 +123,19 @@ void felder(QStringView text, QStringView trenner, QList<QStringView> &ziel)
         return;
     }
     const Qt::CaseSensitivity cs = suchmodus(trenner);
+    if (trenner.size() == 1 && cs == Qt::CaseSensitive) {
+        // Fields are short: a plain loop beats a library search per field.
+        const QChar t = trenner.front();
+        qsizetype von = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == t) {
+                ziel.append(text.sliced(von, i - von));
+                von = i + 1;
+            }
+        }
+        ziel.append(text.sliced(von));
+        return;
+    }
     qsizetype von = 0;
     while (true) {
         const qsizetype stelle = text.indexOf(trenner, von, cs);

@@ -1,3 +1,4 @@
+#include "Sonderdatei.h"
 #include "settings/Einstellungsdatei.h"
 
 #include <QDir>
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void zeilenumbruchImWert();
     void pfad();
     void fehlendeDatei();
+    void unlesbareDatei_data();
     void unlesbareDatei();
     void dateiLesen();
     void grosseDatei();
@@ -341,16 +343,36 @@ void TstEinstellungen::fehlendeDatei()
     }
 }
 
+void TstEinstellungen::unlesbareDatei_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("Ordner") << u"Ordner"_s;
+    // Opened, a pipe would wait for a writer and /dev/zero fill the memory.
+    QTest::newRow("FIFO") << u"FIFO"_s;
+    QTest::newRow("Verweis auf /dev/zero") << u"/dev/zero"_s;
+}
+
 void TstEinstellungen::unlesbareDatei()
 {
+    QFETCH(QString, art);
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
     const QString pfad = ordner.filePath(u"csv-import.plist"_s);
-    QVERIFY(QDir().mkdir(pfad));
+    if (art == u"Ordner")
+        QVERIFY(QDir().mkdir(pfad));
+    else if (art == u"FIFO")
+        QVERIFY(legeFifoAn(pfad));
+    else
+        QVERIFY(QFile::link(art, pfad));
 
     Importformular f = formular({ { Textfeld::ed_separator, QString() } });
     QString kontoname = vorher;
-    QCOMPARE(liesEinstellungen(pfad, f, kontoname), Lesestatus::Unlesbar);
+    Lesestatus status;
+    {
+        const FifoWaechter waechter(pfad);
+        status = liesEinstellungen(pfad, f, kontoname);
+    }
+    QCOMPARE(status, Lesestatus::Unlesbar);
     // Not even the separator rule runs.
     QCOMPARE(f, formular({ { Textfeld::ed_separator, QString() } }));
     QCOMPARE(kontoname, vorher);

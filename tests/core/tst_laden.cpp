@@ -1,3 +1,4 @@
+#include "Sonderdatei.h"
 #include "importform/Importformular.h"
 #include "statement/Dekodierer.h"
 #include "statement/Laden.h"
@@ -75,6 +76,8 @@ QList<std::tuple<const char *, QByteArray, int>> heikleEingaben()
                        "a\0;\0=\xD8\0\xDE\r\0\n\0",
                 14),
             index(Zeichensatz::UTF16) },
+        { "Zeilenumbruch im Feld", QByteArray("a;b;c\r\n1;\"x\r\ny\";3\r\n4;5;6"),
+            index(Zeichensatz::ISOLatin1) },
     };
 }
 
@@ -100,6 +103,10 @@ private Q_SLOTS:
     void unlesbar_data();
     void unlesbar();
     void lesefehlerMittendrin();
+    void mehrzeiligerVerwendungszweck();
+
+private:
+    QTemporaryDir m_ordner;
 };
 
 void TstLaden::trennzeichenAusEingabe_data()
@@ -304,6 +311,34 @@ void TstLaden::bereinigen_data()
         << QByteArray("a\x81"
                       "b")
         << index(Zeichensatz::WindowsANSI) << ";" << zeilen({ u"a?b" }) << qint64(0);
+
+    // A line break inside a quoted field joins the lines with a blank, when the
+    // joined line then has the most common field count.
+    const QByteArray regelmaessig = QByteArray("x;y;z\n").repeated(3);
+    const QStringList regelmaessigeZeilen(3, QStringLiteral("x;y;z"));
+    QTest::newRow("Umbruch im Feld, LF")
+        << regelmaessig + "1;\"x\ny\";3\n4;5;6\n"
+        << iso << ";" << regelmaessigeZeilen + zeilen({ u"1;x y;3", u"4;5;6" }) << qint64(3);
+    QTest::newRow("Umbruch im Feld, CR LF, drei Zeilen")
+        << regelmaessig + "1;\"x\r\n\r\nz\";3\r\n"
+        << iso << ";" << regelmaessigeZeilen + zeilen({ u"1;x  z;3" }) << qint64(3);
+    const QByteArray zehn = "\"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\";z";
+    QTest::newRow("Umbruch im Feld, zehn Zeilen")
+        << QByteArray("x;y;z\n").repeated(10) + "a;" + zehn << iso << ";"
+        << QStringList(10, QStringLiteral("x;y;z")) + zeilen({ u"a;1 2 3 4 5 6 7 8 9 10;z" }) << qint64(3);
+    QTest::newRow("Umbruch im Feld, elf Zeilen bleiben")
+        << QByteArray("x;y;z\n").repeated(10) + "a;\"0\n" + zehn.sliced(1) << iso << ";"
+        << QStringList(10, QStringLiteral("x;y;z"))
+            + zeilen({ u"a;0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10;z" })
+        << qint64(3);
+    QTest::newRow("verbunden nicht die häufigste Feldzahl")
+        << QByteArray("a;b;c\nd;e;f\n1;\"x;y\nz;w\";3\n") << iso << ";"
+        << zeilen({ u"a;b;c", u"d;e;f", u"1;x;y", u"z;w;3" }) << qint64(3);
+    QTest::newRow("Quote nicht am Feldanfang")
+        << QByteArray("a;b;c\nd;e;f\n1;5\" Zoll\nz\";3\n") << iso << ";"
+        << zeilen({ u"a;b;c", u"d;e;f", u"1;5 Zoll", u"z;3" }) << qint64(3);
+    QTest::newRow("Quote schliesst nie") << QByteArray("a;b;c\nd;e;f\n1;\"x\ny;z\n") << iso << ";"
+                                         << zeilen({ u"a;b;c", u"d;e;f", u"1;x", u"y;z" }) << qint64(3);
 }
 
 void TstLaden::bereinigen()
@@ -414,6 +449,15 @@ void TstLaden::unlesbar_data()
     QTest::newRow("Ordner") << QStringLiteral(CSVIMPORT_FIXTURES "/statement") << "Sie ist ein Ordner.";
     QTest::newRow("fehlt") << fixtures + "gibt-es-nicht.csv"
                            << "Sie ist nicht vorhanden.";
+    // Opened, a pipe would wait for a writer and /dev/zero fill the memory.
+    const QString fifo = m_ordner.filePath(QStringLiteral("auszug.fifo"));
+    QVERIFY(legeFifoAn(fifo));
+    const QString verweis = m_ordner.filePath(QStringLiteral("null.csv"));
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), verweis));
+    const QString gewoehnlich = QStringLiteral("Sie ist keine gewöhnliche Datei.");
+    QTest::newRow("FIFO") << fifo << gewoehnlich;
+    QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero") << gewoehnlich;
+    QTest::newRow("Verweis auf /dev/zero") << verweis << gewoehnlich;
 }
 
 void TstLaden::unlesbar()
@@ -421,7 +465,11 @@ void TstLaden::unlesbar()
     QFETCH(QString, pfad);
     QFETCH(QString, grund);
 
-    const Ladeergebnis ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";"));
+    Ladeergebnis ergebnis;
+    {
+        const FifoWaechter waechter(pfad);
+        ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";"));
+    }
     QVERIFY(!ergebnis.ok());
     QCOMPARE(
         ergebnis.fehler, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2").arg(pfad, grund));
@@ -446,6 +494,22 @@ void TstLaden::lesefehlerMittendrin()
     nurSchreiben.open(QIODevice::WriteOnly);
     QCOMPARE(ladeKontoauszug(nurSchreiben, 0, QStringLiteral(";")).fehler,
         QStringLiteral("Die Daten können nicht gelesen werden: Die Quelle ist nicht zum Lesen geöffnet."));
+}
+
+void TstLaden::mehrzeiligerVerwendungszweck()
+{
+    // A purpose text over three lines, as some banks export it: one booking.
+    const Ladeergebnis ergebnis = ladeKontoauszugAusDatei(fixtures + u"mehrzeiliger-verwendungszweck.csv",
+        index(Zeichensatz::WindowsANSI), QStringLiteral(";"));
+    QCOMPARE(ergebnis.fehler, QString());
+    QCOMPARE(ergebnis.auszug.zeilen,
+        QStringList({ QStringLiteral("Buchungstag;Valuta;Auftraggeber/Empfänger;Verwendungszweck;Betrag"),
+            QStringLiteral(
+                "02.01.2024;02.01.2024;Stadtwerke Köln;Abschlag Strom Kundennr. 4711 Januar;-84,00"),
+            QStringLiteral("03.01.2024;03.01.2024;Bäckerei Müller;Kartenzahlung;-3,50"),
+            QStringLiteral("05.01.2024;05.01.2024;Arbeitgeber AG;Gehalt Dezember;2.450,00") }));
+    QCOMPARE(ergebnis.auszug.anz_zeilen, 4);
+    QCOMPARE(ergebnis.auszug.anz_spalten, 5);
 }
 
 QTEST_APPLESS_MAIN(TstLaden)

@@ -1,3 +1,5 @@
+#include "Sonderdatei.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void zusammenfassung();
     void unbekanntesKontoImEchtenLauf();
     void ohneKontenmappe();
+    void unlesbareEigeneEinstellungen_data();
     void unlesbareEigeneEinstellungen();
     void probelaufInVolleAusgabe_data();
     void probelaufInVolleAusgabe();
@@ -45,6 +48,7 @@ private:
     static QString fixture(const QString &name) { return QStringLiteral(CSVIMPORT_FIXTURES "/batch/") + name; }
 
     QTemporaryDir m_ordner;
+    QTemporaryDir m_sonderdateien;
     QString m_batch = QStringLiteral(CSVIMPORT_BUNDLE_MACOS "/csv-import-batch");
     QString m_kontenmappe = QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/kontenmappe");
     QProcessEnvironment m_umgebung;
@@ -220,6 +224,19 @@ void TstBatch::rueckgabewerte_data()
         { QStringLiteral("--settings"), einstellungen, QStringLiteral("--preset"), QStringLiteral("UBS"),
             QStringLiteral("--dry-run"), auszug },
         1, QStringLiteral("Eintrag in Datum zu groß, so viele Spalten gibt es nicht"));
+    // Opened, a pipe would wait for a writer and /dev/zero fill the memory.
+    const QString fifo = m_sonderdateien.filePath(QStringLiteral("auszug.fifo"));
+    QVERIFY(legeFifoAn(fifo));
+    for (const QString &sonderdatei : { fifo, QStringLiteral("/dev/zero") }) {
+        QTest::addRow("Kontoauszug %s", qPrintable(sonderdatei))
+            << QStringList { QStringLiteral("--settings"), einstellungen, QStringLiteral("--dry-run"), sonderdatei }
+            << 1
+            << QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: Sie ist keine gewöhnliche Datei.")
+                   .arg(sonderdatei)
+            << QString();
+    }
+    zeile("Einstellungsdatei ist ein FIFO", { QStringLiteral("--settings"), fifo, auszug }, 2,
+        QStringLiteral("Die Einstellungsdatei %1 kann nicht gelesen werden").arg(fifo));
 }
 
 void TstBatch::rueckgabewerte()
@@ -308,14 +325,30 @@ void TstBatch::ohneKontenmappe()
         lauf.fehler.contains(QStringLiteral("/kontenmappe anlegen \"Girokonto\"")), qPrintable(lauf.fehler));
 }
 
+void TstBatch::unlesbareEigeneEinstellungen_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::newRow("Ordner") << QStringLiteral("Ordner");
+    // Opened, a pipe would wait for a writer and /dev/zero fill the memory.
+    QTest::newRow("FIFO") << QStringLiteral("FIFO");
+    QTest::newRow("Verweis auf /dev/zero") << QStringLiteral("/dev/zero");
+}
+
 void TstBatch::unlesbareEigeneEinstellungen()
 {
-    // A folder where the user's settings file should be: the run must not go
-    // on with every column at 0.
-    QVERIFY(QDir().mkpath(m_ordner.filePath(QStringLiteral("config/csv-import.plist"))));
+    // The run must not go on with every column at 0.
+    QFETCH(QString, art);
+    const QString pfad = m_ordner.filePath(QStringLiteral("config/csv-import.plist"));
+    if (art == u"Ordner") {
+        QVERIFY(QDir().mkpath(pfad));
+    } else {
+        QVERIFY(QDir().mkpath(m_ordner.filePath(QStringLiteral("config"))));
+        QVERIFY(art == u"FIFO" ? legeFifoAn(pfad) : QFile::link(art, pfad));
+    }
     const Lauf lauf = batch({QStringLiteral("--account"), QStringLiteral("Girokonto"), fixture(QStringLiteral("girokonto.csv"))});
     QCOMPARE(lauf.status, 1);
     QVERIFY2(lauf.fehler.contains(QStringLiteral("kann nicht gelesen werden")), qPrintable(lauf.fehler));
+    QVERIFY2(lauf.fehler.contains(pfad), qPrintable(lauf.fehler));
     QCOMPARE(kontenmappe({QStringLiteral("buchungen")}).ausgabe, QString());
 }
 

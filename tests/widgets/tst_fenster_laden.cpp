@@ -1,5 +1,6 @@
 #include "FakePlattform.h"
 #include "FakeSkriptausfuehrer.h"
+#include "Sonderdatei.h"
 #include "TemporaereEinstellungen.h"
 #include "form/Fenster1.h"
 
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void abgebrochenerDialogBehaeltTabelle();
     void dialogMitFehlenderDatei();
     void fehlendeDateiBeimLaden();
+    void unlesbareDatei_data();
     void unlesbareDatei();
     void erneutEinlesen();
     void spaltennamen();
@@ -184,19 +186,37 @@ void TstFensterLaden::fehlendeDateiBeimLaden()
     QCOMPARE(f1->auszug.anz_spalten, 2);
 }
 
+void TstFensterLaden::unlesbareDatei_data()
+{
+    QTest::addColumn<QString>("art");
+    // A folder exists but reads as no file.
+    QTest::newRow("Ordner") << QStringLiteral("Ordner");
+    // Opened, a pipe would freeze the window and /dev/zero fill the memory.
+    QTest::newRow("FIFO") << QStringLiteral("FIFO");
+    QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
+}
+
 void TstFensterLaden::unlesbareDatei()
 {
+    QFETCH(QString, art);
     plattform.dateiAntworten = { schreibe(QStringLiteral("a.csv"), "a;b\n") };
     QTest::mouseClick(f1->btn_datei(), Qt::LeftButton);
-    // A folder exists but reads as no file.
-    const QString mappe = ordner->filePath(QStringLiteral("mappe.csv"));
-    QVERIFY(QDir().mkpath(mappe));
-    plattform.dateiAntworten = { mappe };
+    QString pfad = ordner->filePath(QStringLiteral("mappe.csv"));
+    if (art == u"Ordner")
+        QVERIFY(QDir().mkpath(pfad));
+    else if (art == u"FIFO")
+        QVERIFY(legeFifoAn(pfad));
+    else
+        pfad = art;
+    plattform.dateiAntworten = { pfad };
 
-    QTest::mouseClick(f1->btn_datei(), Qt::LeftButton);
+    {
+        const FifoWaechter waechter(pfad);
+        QTest::mouseClick(f1->btn_datei(), Qt::LeftButton);
+    }
     QCOMPARE(plattform.meldungen.size(), 1);
     QVERIFY2(
-        plattform.meldungen[0].contains(QDir::toNativeSeparators(mappe)), qPrintable(plattform.meldungen[0]));
+        plattform.meldungen[0].contains(QDir::toNativeSeparators(pfad)), qPrintable(plattform.meldungen[0]));
     QVERIFY(f1->auszug.zeilen.isEmpty());
     QCOMPARE(f1->auszug.anz_zeilen, 0);
     QCOMPARE(f1->auszug.anz_spalten, 0);

@@ -1,5 +1,6 @@
 #include "FakePlattform.h"
 #include "FakeSkriptausfuehrer.h"
+#include "Sonderdatei.h"
 #include "TemporaereEinstellungen.h"
 #include "form/About.h"
 #include "form/Fenster1.h"
@@ -13,6 +14,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void oeffnenNachDemZeichnen();
     void beendenBeiAboutVorn();
     void menueAktivierung();
+    void sonderdateiAlsEinstellungen_data();
+    void sonderdateiAlsEinstellungen();
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *ereignis) override;
@@ -484,6 +488,32 @@ void TstFensterStartEnde::menueAktivierung()
         QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
     QCOMPARE(f.AblageÖffnen(), Menü::instanz().item(QStringLiteral("AblageÖffnen")));
     QCOMPARE(f.EditClear(), Menü::instanz().item(QStringLiteral("EditClear")));
+}
+
+void TstFensterStartEnde::sonderdateiAlsEinstellungen_data()
+{
+    QTest::addColumn<QString>("art");
+    // Opened, a pipe would keep the window from ever appearing and /dev/zero fill the memory.
+    QTest::newRow("FIFO") << QStringLiteral("FIFO");
+    QTest::newRow("Verweis auf /dev/zero") << QStringLiteral("/dev/zero");
+}
+
+void TstFensterStartEnde::sonderdateiAlsEinstellungen()
+{
+    QFETCH(QString, art);
+    const QString pfad = einstellungen->datei();
+    if (art == u"FIFO")
+        QVERIFY(legeFifoAn(pfad));
+    else
+        QVERIFY(QFile::link(art, pfad));
+
+    std::optional<FifoWaechter> waechter(std::in_place, pfad);
+    Fenster1 &f = oeffne(QStringLiteral("Giro"));
+    waechter.reset();
+    QCOMPARE(plattform.meldungen.size(), 1);
+    QVERIFY(plattform.meldungen[0].contains(QDir::toNativeSeparators(pfad)));
+    QCOMPARE(f.formular(), Importformular());
+    QCOMPARE(plattform.beendet, 0);
 }
 
 QTEST_MAIN(TstFensterStartEnde)
