@@ -127,12 +127,12 @@ void Fenster1::erzeugeSteuerelemente()
         layout->addWidget(w, s.ort, s.anker);
         m_steuer[i] = w;
 
-        if (i == St::pop_Encoding)
+        if (i == int(Steuerposition::pop_Encoding))
             for (QStringView eintrag : encodingEintraege())
                 pop_Encoding()->addItem(eintrag.toString());
-        if (i == St::pop_preset)
+        if (i == int(Steuerposition::pop_preset))
             pop_preset()->addItems(voreinstellungsEintraege());
-        if (i == St::Listbox1) {
+        if (i == int(Steuerposition::Listbox1)) {
             m_modell = new AuszugsModell(this);
             m_modell->setzeAuszug(&m_tabelleninhalt);
             Listbox1()->setModel(m_modell);
@@ -171,11 +171,13 @@ QLineEdit *Fenster1::textfeld(Textfeld feld) const
 {
     static const std::array<int, anzahlTextfelder> nummern = [] {
         std::array<int, anzahlTextfelder> n {};
-        for (int i = 0; i < anzahlTextfelder; ++i)
+        for (int i = 0; i < anzahlTextfelder; ++i) {
             n[i] = steuerelementIndex(textfeldName(static_cast<Textfeld>(i)));
+            Q_ASSERT(n[i] >= 0 && fenster1Steuerelemente()[n[i]].art == Steuerart::Eingabefeld);
+        }
         return n;
     }();
-    return steuer<QLineEdit>(nummern[static_cast<int>(feld)]);
+    return steuerelement<Steuerart::Eingabefeld>(Steuerposition(nummern[static_cast<int>(feld)]));
 }
 
 Importformular Fenster1::formular() const
