@@ -128,8 +128,8 @@ void Fenster1::erzeugeSteuerelemente()
         m_steuer[i] = w;
 
         if (i == int(Steuerposition::pop_Encoding))
-            for (QStringView eintrag : encodingEintraege())
-                pop_Encoding()->addItem(eintrag.toString());
+            for (const Zeichensatzeintrag &z : zeichensaetze)
+                pop_Encoding()->addItem(z.eintrag.toString());
         if (i == int(Steuerposition::pop_preset))
             pop_preset()->addItems(voreinstellungsEintraege());
         if (i == int(Steuerposition::Listbox1)) {

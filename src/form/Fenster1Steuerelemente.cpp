@@ -139,10 +139,3 @@ int steuerelementIndex(QStringView name)
             return i;
     return -1;
 }
-
-const std::array<QStringView, 6> &encodingEintraege()
-{
-    static const std::array<QStringView, 6> eintraege
-        = { u"ISOLatin1", u"MacRoman", u"UTF-8", u"UTF-16", u"DOSLatin1", u"WindowsANSI" };
-    return eintraege;
-}

@@ -105,6 +105,3 @@ const std::array<Steuerelement, anzahlSteuerelemente> &fenster1Steuerelemente();
 
 // Index of a control in the table; -1 when there is none of that name.
 int steuerelementIndex(QStringView name);
-
-// The items of pop_Encoding, by index.
-const std::array<QStringView, 6> &encodingEintraege();
