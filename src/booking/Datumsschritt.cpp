@@ -17,12 +17,6 @@ qint64 jahrNachSchraegstrich(QStringView jahrText)
     return Text::fuehrendeGanzzahl(QStringView(vierstellig.data(), vierstellig.size()));
 }
 
-void zweiStellen(QString &ziel, int zahl)
-{
-    ziel.append(QChar(u'0' + zahl / 10));
-    ziel.append(QChar(u'0' + zahl % 10));
-}
-
 } // namespace
 
 Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt)
@@ -54,39 +48,17 @@ void datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum)
             Text::fuehrendeGanzzahl(Text::feld(text, u"/", 1)),
             Text::fuehrendeGanzzahl(Text::feld(text, u"/", 2)));
     }
-    schreibeDatum(arbeitsdatum, datum);
+    arbeitsdatum.schreibeText(datum);
 }
 
 void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta)
 {
     arbeitsdatum.liesText(feld);
-    schreibeDatum(arbeitsdatum, valuta);
+    arbeitsdatum.schreibeText(valuta);
 }
 
 bool bereichstest(QStringView datum, Datum &arbeitsdatum, const Datumsbereich &bereich)
 {
     arbeitsdatum.liesText(datum);
     return bereich.enthaelt(arbeitsdatum);
-}
-
-void schreibeDatum(const Datum &datum, QString &ziel)
-{
-    ziel.resize(0);
-    zweiStellen(ziel, datum.tag());
-    ziel.append(u'.');
-    zweiStellen(ziel, datum.monat());
-    ziel.append(u'.');
-
-    const qint64 jahr = datum.jahr();
-    if (jahr < 0)
-        ziel.append(u'-');
-    quint64 rest = jahr < 0 ? 0 - static_cast<quint64>(jahr) : static_cast<quint64>(jahr);
-    std::array<char16_t, 20> ziffern;
-    qsizetype anzahl = 0;
-    do {
-        ziffern[anzahl++] = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest > 0);
-    while (anzahl > 0)
-        ziel.append(QChar(ziffern[--anzahl]));
 }

@@ -33,6 +33,3 @@ void datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum);
 void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta);
 // Reads `datum` back into the working date and tests it against the range.
 bool bereichstest(QStringView datum, Datum &arbeitsdatum, const Datumsbereich &bereich);
-
-// Writes what Datum::alsText gives, into a text the caller keeps.
-void schreibeDatum(const Datum &datum, QString &ziel);

@@ -1,8 +1,8 @@
 #include "text/Datum.h"
 
-#include "text/Text.h"
-
 #include <QDateTime>
+
+#include <array>
 
 namespace {
 
@@ -36,6 +36,13 @@ Dreier datumAusTagen(qint64 z)
     const int t = int(doy - (153 * mp + 2) / 5 + 1);
     const int m = int(mp < 10 ? mp + 3 : mp - 9);
     return { yoe + era * 400 + (m <= 2), m, t };
+}
+
+// Day and month, always 1 to 31.
+void zweiStellen(QString &ziel, int zahl)
+{
+    ziel.append(QChar(u'0' + zahl / 10));
+    ziel.append(QChar(u'0' + zahl % 10));
 }
 
 bool istSchaltjahr(qint64 j) { return (j % 4 == 0 && j % 100 != 0) || j % 400 == 0; }
@@ -153,7 +160,29 @@ bool Datum::liesText(QStringView text)
 
 QString Datum::alsText() const
 {
+    QString text;
+    schreibeText(text);
+    return text;
+}
+
+void Datum::schreibeText(QString &ziel) const
+{
     const Dreier d = datumAusTagen(m_tage);
-    return Text::zweistellig(d.tag) + u'.' + Text::zweistellig(d.monat) + u'.'
-        + Text::ganzzahlAlsText(d.jahr);
+    ziel.resize(0);
+    zweiStellen(ziel, d.tag);
+    ziel.append(u'.');
+    zweiStellen(ziel, d.monat);
+    ziel.append(u'.');
+
+    if (d.jahr < 0)
+        ziel.append(u'-');
+    quint64 rest = d.jahr < 0 ? 0 - static_cast<quint64>(d.jahr) : static_cast<quint64>(d.jahr);
+    std::array<char16_t, 20> ziffern;
+    qsizetype anzahl = 0;
+    do {
+        ziffern[anzahl++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    while (anzahl > 0)
+        ziel.append(QChar(ziffern[--anzahl]));
 }

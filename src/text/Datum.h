@@ -46,6 +46,9 @@ public:
 
     // "05.01.2023": two-digit day and month, the year as a plain number.
     QString alsText() const;
+    // The same text into `ziel`, replacing what it held: the booking run
+    // writes every line's dates into texts it keeps, without allocating.
+    void schreibeText(QString &ziel) const;
 
     auto operator<=>(const Datum &) const = default;
     bool operator==(const Datum &) const = default;

@@ -29,7 +29,6 @@ private Q_SLOTS:
     void valutaschritt();
     void bereich_data();
     void bereich();
-    void schreibeDatumWieAlsText();
 };
 
 void TstDatumsschritt::datumsschritt_data()
@@ -191,16 +190,6 @@ void TstDatumsschritt::bereich()
     // run, which lies inside "up to now".
     Datum arbeitsdatum = jetzt;
     QCOMPARE(bereichstest(datum, arbeitsdatum, b), drin);
-}
-
-void TstDatumsschritt::schreibeDatumWieAlsText()
-{
-    QString text = QStringLiteral("ein langer alter Inhalt");
-    for (const Datum &d :
-        { Datum(2023, 1, 5), Datum(23, 12, 31), Datum(0, 1, 1), Datum(-45, 3, 15), Datum(9999999, 7, 9) }) {
-        schreibeDatum(d, text);
-        QCOMPARE(text, d.alsText());
-    }
 }
 
 QTEST_APPLESS_MAIN(TstDatumsschritt)

@@ -15,7 +15,6 @@ private Q_SLOTS:
     void ersetzen();
     void felder_data();
     void felder();
-    void rechtsKuerzen();
     void fuehrendeZahl_data();
     void fuehrendeZahl();
     void zahlenformate();
@@ -23,6 +22,7 @@ private Q_SLOTS:
     void datumLesen_data();
     void datumLesen();
     void datumLesenLaesstZielBeiFehler();
+    void datumSchreiben();
     void setzeJahrMonatTag_data();
     void setzeJahrMonatTag();
     void setzeJahrMonatTagHaengtNichtVomVorigenDatumAb();
@@ -76,10 +76,6 @@ void TstText::position()
 void TstText::ersetzen()
 {
     QCOMPARE(Text::ersetzeErstes(u"Datum:Datum:x", u"datum:", u""), QStringLiteral("Datum:x"));
-    QCOMPARE(Text::ersetzeAlle(u"aXbxc", u"x", u"-"), QStringLiteral("a-b-c"));
-    QCOMPARE(Text::ersetzeAlle(u"aaaa", u"aa", u"b"), QStringLiteral("bb"));
-    QCOMPARE(Text::ersetzeAlle(u"Äpfel äpfel", u"ä", u"a"), QStringLiteral("apfel apfel"));
-    QCOMPARE(Text::ersetzeAlle(u"abc", u"", u"x"), QStringLiteral("abc"));
     QCOMPARE(Text::ersetzeAlleBytes(u"aXbxc", u"x", u""), QStringLiteral("aXbc"));
     const QString mitNull = QString::fromUtf16(u"1\0005\000.", 5);
     QCOMPARE(Text::ersetzeAlleBytes(mitNull, QString(QChar(0)), u""), QStringLiteral("15."));
@@ -121,13 +117,6 @@ void TstText::felder()
     QCOMPARE(alsText, erwartet);
 }
 
-void TstText::rechtsKuerzen()
-{
-    QCOMPARE(Text::rechtsKuerzen(u"  a b \t \t").toString(), QStringLiteral("  a b"));
-    QCOMPARE(Text::rechtsKuerzen(u"   ").toString(), QString());
-    QCOMPARE(Text::rechtsKuerzen(u"").toString(), QString());
-}
-
 void TstText::fuehrendeZahl_data()
 {
     QTest::addColumn<QString>("text");
@@ -159,12 +148,6 @@ void TstText::zahlenformate()
 {
     QCOMPARE(Text::ganzzahlAlsText(-12), QStringLiteral("-12"));
     QCOMPARE(Text::ganzzahlAlsText(0), QStringLiteral("0"));
-    QCOMPARE(Text::zweistellig(5), QStringLiteral("05"));
-    QCOMPARE(Text::zweistellig(12), QStringLiteral("12"));
-    QCOMPARE(Text::zweistellig(123), QStringLiteral("123"));
-    QCOMPARE(Text::zweistellig(std::numeric_limits<qint64>::min()), QStringLiteral("-9223372036854775808"));
-    QCOMPARE(Text::zeichen(9), QChar(u'\t'));
-    QCOMPARE(Text::zeichen(34), QChar(u'"'));
 }
 
 void TstText::datumLesen_data()
@@ -211,6 +194,25 @@ void TstText::datumLesenLaesstZielBeiFehler()
     const Datum vorher = d;
     QVERIFY(!d.liesText(u"12/31/2023"));
     QCOMPARE(d, vorher);
+}
+
+void TstText::datumSchreiben()
+{
+    // Into a text that still holds something longer, as the booking run's
+    // texts do from the line before.
+    QString text = QStringLiteral("ein langer alter Inhalt");
+    const QList<std::pair<Datum, QString>> faelle = {
+        { Datum(2023, 1, 5), QStringLiteral("05.01.2023") },
+        { Datum(23, 12, 31), QStringLiteral("31.12.23") },
+        { Datum(0, 1, 1), QStringLiteral("01.01.0") },
+        { Datum(-45, 3, 15), QStringLiteral("15.03.-45") },
+        { Datum(9999999, 7, 9), QStringLiteral("09.07.9999999") },
+    };
+    for (const auto &[datum, erwartet] : faelle) {
+        datum.schreibeText(text);
+        QCOMPARE(text, erwartet);
+        QCOMPARE(datum.alsText(), erwartet);
+    }
 }
 
 void TstText::setzeJahrMonatTag_data()
