@@ -176,11 +176,10 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
                            : liste.meldung());
             return laufFehler;
         }
-        QList<QStringView> konten;
-        Text::felder(liste.ausgabe, u", ", konten);
+        const QStringList konten = kontennamen(liste.ausgabe);
         if (konto.isEmpty()) {
-            konto = konten[kontoIndexAus(kontoname, int(konten.size()))].toString();
-        } else if (!konten.contains(QStringView(konto))) {
+            konto = konten[kontoIndexAus(kontoname, int(konten.size()))];
+        } else if (!konten.contains(konto)) {
             meldung(fehler,
                 QStringLiteral("Das Konto \"%1\" gibt es in der Kontenmappe nicht. Vorhanden: %2")
                     .arg(konto, liste.ausgabe));

@@ -1,5 +1,7 @@
 #include "bridge/Skriptbruecke.h"
 
+#include "text/Text.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -41,4 +43,15 @@ Skriptergebnis buchungViaDA3(const QStringList &werte)
 Skriptergebnis Kontennamenermitteln(const QStringList &werte)
 {
     return skriptAusfuehren(QStringLiteral("Kontennamen ermitteln.scpt"), werte);
+}
+
+QStringList kontennamen(const QString &ausgabe)
+{
+    QList<QStringView> felder;
+    Text::felder(ausgabe, u", ", felder);
+    QStringList namen;
+    namen.reserve(felder.size());
+    for (QStringView name : std::as_const(felder))
+        namen.append(name.toString());
+    return namen;
 }

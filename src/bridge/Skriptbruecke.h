@@ -64,3 +64,5 @@ void setzeSkriptausfuehrer(Skriptausfuehrer *ausfuehrer); // nullptr restores th
 Skriptergebnis buchungViaDA3(const QStringList &werte);
 // The account-names script; its output is the account names joined by ", ".
 Skriptergebnis Kontennamenermitteln(const QStringList &werte);
+// The account names in that output, in its order.
+QStringList kontennamen(const QString &ausgabe);

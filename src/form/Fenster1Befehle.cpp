@@ -4,7 +4,6 @@
 #include "form/Menue.h"
 #include "form/Plattform.h"
 #include "settings/Einstellungsdatei.h"
-#include "text/Text.h"
 
 #include <QDir>
 
@@ -39,10 +38,7 @@ void Fenster1::Event_Open()
         m_plattform.beenden();
         return;
     }
-    QList<QStringView> namen;
-    Text::felder(konten.ausgabe, u", ", namen);
-    for (QStringView name : std::as_const(namen))
-        pop_konten()->addItem(name.toString());
+    pop_konten()->addItems(kontennamen(konten.ausgabe));
     pop_konten()->setCurrentIndex(kontoIndexAus(kontoname, pop_konten()->count()));
 }
 

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void nullzeichenWirdNichtAbgeschnitten();
     void ausgabe_data();
     void ausgabe();
+    void kontennamen_data();
+    void kontennamen();
     void fehler_data();
     void fehler();
     void zeitueberschreitungBeendetAuchKindprozesse();
@@ -222,6 +224,25 @@ void TstSkriptbruecke::ausgabe()
     QVERIFY2(ergebnis.ok(), qPrintable(ergebnis.meldung()));
     QCOMPARE(ergebnis.ausgabe, erwartet);
     QCOMPARE(ergebnis.meldung(), QString());
+}
+
+void TstSkriptbruecke::kontennamen_data()
+{
+    QTest::addColumn<QString>("ausgabe");
+    QTest::addColumn<QStringList>("namen");
+    QTest::newRow("zwei") << "Giro, Spar" << QStringList { "Giro", "Spar" };
+    QTest::newRow("einer") << "Giro" << QStringList { "Giro" };
+    QTest::newRow("Komma ohne Blank trennt nicht")
+        << "Giro,Spar, Depot" << QStringList { "Giro,Spar", "Depot" };
+    QTest::newRow("Blanks bleiben") << " a ,  b " << QStringList { " a ", " b " };
+    QTest::newRow("leer: ein leerer Name") << "" << QStringList { "" };
+}
+
+void TstSkriptbruecke::kontennamen()
+{
+    QFETCH(QString, ausgabe);
+    QFETCH(QStringList, namen);
+    QCOMPARE(::kontennamen(ausgabe), namen);
 }
 
 void TstSkriptbruecke::fehler_data()
