@@ -1,9 +1,9 @@
 #include "form/Fenster1.h"
 
 #include "form/AnkerLayout.h"
+#include "form/Auszugstabelle.h"
 #include "form/Menue.h"
 #include "form/Plattform.h"
-#include "form/Statementtabelle.h"
 #include "presets/Voreinstellungen.h"
 #include "statement/AuszugsModell.h"
 
@@ -49,7 +49,7 @@ QWidget *erzeuge(const Steuerelement &s, QWidget *eltern)
         return feld;
     }
     case Steuerart::Tabelle:
-        return new Statementtabelle(eltern);
+        return new Auszugstabelle(eltern);
     case Steuerart::Klappliste:
         return new QComboBox(eltern);
     case Steuerart::Ankreuzfeld:
