@@ -70,8 +70,8 @@ void TstDatumsschritt::datumsschritt_data()
                           << "31.01.2023";
     QTest::newRow("unlesbar") << ende31 << "gestern"
                               << "31.01.2023";
-    QTest::newRow("zu gross fuer jedes Datum") << ende31 << "99999999999-1-1"
-                                               << "31.01.2023";
+    QTest::newRow("zu groß für jedes Datum") << ende31 << "99999999999-1-1"
+                                             << "31.01.2023";
 
     // Year, month and day are set together: what the working date held
     // before plays no part.
@@ -81,8 +81,8 @@ void TstDatumsschritt::datumsschritt_data()
                                        << "28.02.2023";
     QTest::newRow("US nach einem 29. Februar") << Datum(2024, 2, 29) << "11/04/2023"
                                                << "04.11.2023";
-    QTest::newRow("US, Tag zu gross") << ende31 << "02/30/2023"
-                                      << "02.03.2023";
+    QTest::newRow("US, Tag zu groß") << ende31 << "02/30/2023"
+                                     << "02.03.2023";
 }
 
 void TstDatumsschritt::datumsschritt()

@@ -34,7 +34,7 @@ void TstSpaltennamen::spaltennamen_data()
     QTest::newRow("2.7 ist 2, 3,5 ist 3") << "2.7"
                                           << "3,5"
                                           << "" << qint64(5) << Namen { { 2, "Datum" }, { 3, "Betrag" } };
-    QTest::newRow("zu gross, die anderen gelten")
+    QTest::newRow("zu groß, die anderen gelten")
         << "9"
         << "2"
         << "8" << qint64(8) << Namen { { 2, "Betrag" }, { 8, "Valuta" } };

@@ -35,7 +35,7 @@ void TstText::gleich_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("erwartet");
-    QTest::newRow("Gross/klein") << "S" << "s" << true;
+    QTest::newRow("Groß/klein") << "S" << "s" << true;
     QTest::newRow("Umlaut") << "Ä" << "ä" << true;
     QTest::newRow("Starmoney") << "Starmoney-CSV" << "StarMoney-CSV" << true;
     QTest::newRow("Blank davor") << " S" << "S" << false;
@@ -58,7 +58,7 @@ void TstText::position_data()
     QTest::addColumn<QString>("suche");
     QTest::addColumn<qsizetype>("erwartet");
     QTest::newRow("vorn") << "abc" << "a" << qsizetype(1);
-    QTest::newRow("Gross/klein") << "Buchungstag" << "TAG" << qsizetype(9);
+    QTest::newRow("Groß/klein") << "Buchungstag" << "TAG" << qsizetype(9);
     QTest::newRow("Umlaut") << "ÜBERWEISUNG" << "über" << qsizetype(1);
     QTest::newRow("fehlt") << "abc" << "x" << qsizetype(0);
     QTest::newRow("leere Suche") << "abc" << "" << qsizetype(0);
@@ -92,7 +92,7 @@ void TstText::felder_data()
     QTest::newRow("ohne Trenner") << "abc" << ";" << QStringList{"abc"};
     QTest::newRow("leerer Text") << "" << ";" << QStringList{""};
     QTest::newRow("mehrere Zeichen") << "a::b::c" << "::" << QStringList{"a", "b", "c"};
-    QTest::newRow("Buchstabe, Gross/klein") << "1x2X3" << "x" << QStringList{"1", "2", "3"};
+    QTest::newRow("Buchstabe, Groß/klein") << "1x2X3" << "x" << QStringList{"1", "2", "3"};
     QTest::newRow("Komma und Blank") << "Giro, Spar, " << ", " << QStringList{"Giro", "Spar", ""};
     QTest::newRow("leerer Trenner") << "a;b" << "" << QStringList{"a;b"};
 }
@@ -158,7 +158,7 @@ void TstText::datumLesen_data()
     QTest::newRow("TT.MM.JJJJ") << "05.01.2023" << true << "05.01.2023";
     QTest::newRow("T.M.JJJJ") << "5.1.2023" << true << "05.01.2023";
     QTest::newRow("zweistelliges Jahr") << "05.01.24" << true << "05.01.2024";
-    QTest::newRow("Blanks aussen") << " 31.03.2023 " << true << "31.03.2023";
+    QTest::newRow("Blanks außen") << " 31.03.2023 " << true << "31.03.2023";
     QTest::newRow("ISO") << "2023-01-15" << true << "15.01.2023";
     QTest::newRow("Jahr unter 1000") << "15.01.999" << true << "15.01.999";
     QTest::newRow("Schalttag") << "29.02.2024" << true << "29.02.2024";
@@ -170,7 +170,7 @@ void TstText::datumLesen_data()
     QTest::newRow("Heute") << "Heute" << false << "";
     QTest::newRow("leer") << "" << false << "";
     QTest::newRow("Uhrzeit dahinter") << "05.01.2023 10:30" << false << "";
-    QTest::newRow("fuenfstelliges Jahr") << "05.01.20233" << false << "";
+    QTest::newRow("fünfstelliges Jahr") << "05.01.20233" << false << "";
     QTest::newRow("ISO kurz") << "2023-1-5" << false << "";
 }
 
