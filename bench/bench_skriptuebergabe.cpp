@@ -48,7 +48,8 @@ int main(int argc, char *argv[])
     QTemporaryDir ordner;
     const QString resources = QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES);
     qputenv("FINOXA_KONTENMAPPE", ordner.filePath(QStringLiteral("Kontenmappe.sqlite")).toLocal8Bit());
-    QProcess::execute(resources + QStringLiteral("/kontenmappe"), {QStringLiteral("anlegen"), QStringLiteral("Girokonto")});
+    QProcess::execute(resources + QStringLiteral("/kontenmappe"),
+        { QStringLiteral("anlegen"), QStringLiteral("Girokonto") });
 
     Kontoauszug auszug;
     auszug.trennzeichen = QStringLiteral(";");
@@ -93,6 +94,7 @@ int main(int argc, char *argv[])
         gesamtNs / 1e6 / anzahl);
     std::printf("%d Starts von /bin/true:            %.1f s, %.2f ms je Start\n", anzahl, trueNs / 1e9,
         trueNs / 1e6 / anzahl);
-    std::printf("Anteil des Programms außerhalb der Skriptläufe: %.2f %% (Ziel: unter 5 %%)\n", eigenerAnteil);
+    std::printf(
+        "Anteil des Programms außerhalb der Skriptläufe: %.2f %% (Ziel: unter 5 %%)\n", eigenerAnteil);
     return 0;
 }

@@ -35,6 +35,7 @@ void TstText::gleich_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("erwartet");
+    // clang-format off
     QTest::newRow("Groß/klein") << "S" << "s" << true;
     QTest::newRow("Umlaut") << "Ä" << "ä" << true;
     QTest::newRow("Starmoney") << "Starmoney-CSV" << "StarMoney-CSV" << true;
@@ -42,6 +43,7 @@ void TstText::gleich_data()
     QTest::newRow("Soll") << "Soll" << "S" << false;
     QTest::newRow("leer/leer") << "" << "" << true;
     QTest::newRow("leer/x") << "" << "x" << false;
+    // clang-format on
 }
 
 void TstText::gleich()
@@ -57,12 +59,14 @@ void TstText::position_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("suche");
     QTest::addColumn<qsizetype>("erwartet");
+    // clang-format off
     QTest::newRow("vorn") << "abc" << "a" << qsizetype(1);
     QTest::newRow("Groß/klein") << "Buchungstag" << "TAG" << qsizetype(9);
     QTest::newRow("Umlaut") << "ÜBERWEISUNG" << "über" << qsizetype(1);
     QTest::newRow("fehlt") << "abc" << "x" << qsizetype(0);
     QTest::newRow("leere Suche") << "abc" << "" << qsizetype(0);
     QTest::newRow("erstes von mehreren") << "a;b;c" << ";" << qsizetype(2);
+    // clang-format on
 }
 
 void TstText::position()
@@ -86,15 +90,17 @@ void TstText::felder_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("trenner");
     QTest::addColumn<QStringList>("erwartet");
-    QTest::newRow("Semikolon") << "a;b;c" << ";" << QStringList{"a", "b", "c"};
-    QTest::newRow("leere Felder") << ";;" << ";" << QStringList{"", "", ""};
-    QTest::newRow("am Ende") << "a;b;" << ";" << QStringList{"a", "b", ""};
-    QTest::newRow("ohne Trenner") << "abc" << ";" << QStringList{"abc"};
-    QTest::newRow("leerer Text") << "" << ";" << QStringList{""};
-    QTest::newRow("mehrere Zeichen") << "a::b::c" << "::" << QStringList{"a", "b", "c"};
-    QTest::newRow("Buchstabe, Groß/klein") << "1x2X3" << "x" << QStringList{"1", "2", "3"};
-    QTest::newRow("Komma und Blank") << "Giro, Spar, " << ", " << QStringList{"Giro", "Spar", ""};
-    QTest::newRow("leerer Trenner") << "a;b" << "" << QStringList{"a;b"};
+    // clang-format off
+    QTest::newRow("Semikolon") << "a;b;c" << ";" << QStringList { "a", "b", "c" };
+    QTest::newRow("leere Felder") << ";;" << ";" << QStringList { "", "", "" };
+    QTest::newRow("am Ende") << "a;b;" << ";" << QStringList { "a", "b", "" };
+    QTest::newRow("ohne Trenner") << "abc" << ";" << QStringList { "abc" };
+    QTest::newRow("leerer Text") << "" << ";" << QStringList { "" };
+    QTest::newRow("mehrere Zeichen") << "a::b::c" << "::" << QStringList { "a", "b", "c" };
+    QTest::newRow("Buchstabe, Groß/klein") << "1x2X3" << "x" << QStringList { "1", "2", "3" };
+    QTest::newRow("Komma und Blank") << "Giro, Spar, " << ", " << QStringList { "Giro", "Spar", "" };
+    QTest::newRow("leerer Trenner") << "a;b" << "" << QStringList { "a;b" };
+    // clang-format on
 }
 
 void TstText::felder()
@@ -132,7 +138,8 @@ void TstText::fuehrendeZahl_data()
     QTest::newRow("Blank vorn") << " 3" << 0.0 << qint64(0);
     QTest::newRow("Punkt ohne Ziffern") << "7." << 7.0 << qint64(7);
     QTest::newRow("riesig") << "99999999999999999999999" << 1e23 << std::numeric_limits<qint64>::max();
-    QTest::newRow("riesig negativ") << "-99999999999999999999999" << -1e23 << std::numeric_limits<qint64>::min();
+    QTest::newRow("riesig negativ") << "-99999999999999999999999" << -1e23
+                                    << std::numeric_limits<qint64>::min();
 }
 
 void TstText::fuehrendeZahl()
@@ -245,7 +252,8 @@ void TstText::setzeJahrMonatTagHaengtNichtVomVorigenDatumAb()
 {
     // Set one at a time with a carry-over at each step, 2024-11-04 would turn
     // into 4 December whenever the date held before was a 31st.
-    for (const Datum vorher : {Datum(2023, 1, 31), Datum(2023, 2, 28), Datum(2024, 2, 29), Datum(2023, 12, 31)}) {
+    for (const Datum vorher :
+        { Datum(2023, 1, 31), Datum(2023, 2, 28), Datum(2024, 2, 29), Datum(2023, 12, 31) }) {
         Datum d = vorher;
         QVERIFY(d.setzeJahrMonatTag(2024, 11, 4));
         QCOMPARE(d.alsText(), QStringLiteral("04.11.2024"));

@@ -40,7 +40,7 @@ void TstSenden::init()
     QFile::remove(m_mappe);
     qputenv("FINOXA_KONTENMAPPE", QFile::encodeName(m_mappe));
     const int status = QProcess::execute(QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/kontenmappe"),
-        {QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto")});
+        { QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto") });
     QCOMPARE(status, 0);
     m_plattform = FakePlattform();
 }
@@ -81,7 +81,8 @@ QList<QStringList> TstSenden::gespeicherteBuchungen()
 {
     QList<QStringList> buchungen;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(m_mappe).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(m_mappe).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
         sqlite3_close(db);
         return buchungen;
     }
@@ -113,14 +114,14 @@ void TstSenden::auszugLandetFeldFuerFeldInDerKontenmappe()
     // The heading line is where the start marker points; it carries no date,
     // so it counts as today and the date range leaves it out, as it does July.
     const QList<QStringList> erwartet = {
-        {"03.06.2024", "04.06.2024", "123456", "Girokonto", "Unbekannt", "Haushalt", "Müller & Söhne",
-            "Rechnung 4711", "Referenz#Rechnung 4711"},
-        {"05.06.2024", "05.06.2024", "250000", "Unbekannt", "Girokonto", "Sonstiges", "Arbeitgeber GmbH",
-            "Gehalt Juni", "Referenz#Gehalt Juni"},
-        {"07.06.2024", "07.06.2024", "85000", "Girokonto", "Unbekannt", "Wohnen", "Kühn", "Miete Juni",
-            "Referenz#Miete Juni"},
-        {"30.06.2024", "01.07.2024", "490", "Girokonto", "Unbekannt", "Sonstiges", "Bank", "Entgelt",
-            "Referenz#Entgelt"},
+        { "03.06.2024", "04.06.2024", "123456", "Girokonto", "Unbekannt", "Haushalt", "Müller & Söhne",
+            "Rechnung 4711", "Referenz#Rechnung 4711" },
+        { "05.06.2024", "05.06.2024", "250000", "Unbekannt", "Girokonto", "Sonstiges", "Arbeitgeber GmbH",
+            "Gehalt Juni", "Referenz#Gehalt Juni" },
+        { "07.06.2024", "07.06.2024", "85000", "Girokonto", "Unbekannt", "Wohnen", "Kühn", "Miete Juni",
+            "Referenz#Miete Juni" },
+        { "30.06.2024", "01.07.2024", "490", "Girokonto", "Unbekannt", "Sonstiges", "Bank", "Entgelt",
+            "Referenz#Entgelt" },
     };
     QCOMPARE(gespeicherteBuchungen(), erwartet);
 }
