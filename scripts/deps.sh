@@ -7,7 +7,7 @@ pakete=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev
     libsqlite3-dev sqlite3
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     libbenchmark-dev
 )
 
