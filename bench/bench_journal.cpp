@@ -90,7 +90,7 @@ bool journalFuellen(const QString &pfad)
 {
     Journal journal;
     if (!journal.oeffnen(pfad, Journal::Zugriff::Schreiben)
-        || !journal.laufBeginnen({ "alt.csv", 0, "", konto }))
+        || !journal.laufBeginnen({ QStringLiteral("alt.csv"), 0, QByteArray(), konto }))
         return false;
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(pfad).constData(), &db);

@@ -1,9 +1,9 @@
 // A statement whose one cell holds 20 MB, and a settings file whose
 // "Startpos:" holds 50 MB, beside the same with 1,000 characters: the time
 // to show and to repaint the table, and to open the form. Runs offscreen.
+#include "form/Auszugstabelle.h"
 #include "form/Fenster1.h"
 #include "form/Plattform.h"
-#include "form/Statementtabelle.h"
 #include "settings/Einstellungsdatei.h"
 #include "statement/AuszugsModell.h"
 
@@ -33,7 +33,7 @@ Zeiten tabelle(qsizetype zellenLaenge)
     auszug.trennzeichen = QStringLiteral(";");
 
     AuszugsModell modell;
-    Statementtabelle sicht;
+    Auszugstabelle sicht;
     sicht.resize(800, 500);
     sicht.setModel(&modell);
     sicht.show();

@@ -12,7 +12,7 @@ pakete=(
 # The fuzz targets and sanitizer runs (Clang), the benchmarks, the package's
 # validators, and sqlite3 to look into an account book by hand.
 testpakete=(
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     libbenchmark-dev
     appstream desktop-file-utils
     sqlite3

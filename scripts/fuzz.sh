@@ -36,7 +36,7 @@ fi
 
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCSVIMPORT_FUZZ=ON -DCSVIMPORT_SANITIZE=ON -DCSVIMPORT_TESTS=OFF -DCSVIMPORT_BENCH=OFF >/dev/null
+    -DCSVIMPORT_FUZZ=ON -DCSVIMPORT_SANITIZE=ON -DCSVIMPORT_TESTS=OFF -DCSVIMPORT_BENCH=OFF -DCSVIMPORT_WERROR=ON >/dev/null
 cmake --build "$build" -j2 --target "${ziele[@]}"
 
 arbeit=$PWD/fuzz-work

@@ -136,14 +136,14 @@ public:
         // A booking the journal knows gets a tenth field saying so.
         const QString vermerk = m_journal.vermerk();
         if (vermerk.isEmpty())
-            haengeProbelaufZeileAn({ buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto,
-                                       buchung.an_konto, buchung.kategorie, buchung.klient, buchung.kommentar,
-                                       buchung.selbstdefiniert },
+            haengeProbelaufZeileAn(
+                { buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto, buchung.an_konto,
+                    buchung.kategorie, buchung.klient, buchung.kommentar, buchung.selbstdefiniert },
                 m_puffer);
         else
-            haengeProbelaufZeileAn({ buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto,
-                                       buchung.an_konto, buchung.kategorie, buchung.klient, buchung.kommentar,
-                                       buchung.selbstdefiniert, vermerk },
+            haengeProbelaufZeileAn(
+                { buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto, buchung.an_konto,
+                    buchung.kategorie, buchung.klient, buchung.kommentar, buchung.selbstdefiniert, vermerk },
                 m_puffer);
         m_puffer.append('\n');
         if (m_puffer.size() >= puffergroesse)
@@ -318,11 +318,10 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
             meldung(fehler, text);
             return laufFehler;
         }
-        QList<QStringView> konten;
-        Text::felder(liste.ausgabe, u", ", konten);
+        const QStringList konten = kontennamen(liste.ausgabe);
         if (konto.isEmpty()) {
-            konto = konten[kontoIndexAus(kontoname, int(konten.size()))].toString();
-        } else if (!konten.contains(QStringView(konto))) {
+            konto = konten[kontoIndexAus(kontoname, int(konten.size()))];
+        } else if (!konten.contains(konto)) {
             meldung(fehler,
                 QStringLiteral("Das Konto \"%1\" gibt es in der Kontenmappe nicht. Vorhanden: %2")
                     .arg(konto, liste.ausgabe));

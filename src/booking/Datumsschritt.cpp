@@ -53,14 +53,14 @@ bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool t
                 Text::fuehrendeGanzzahl(Text::feld(text, u"/", tagZuerst ? 2 : 1)),
                 Text::fuehrendeGanzzahl(Text::feld(text, u"/", tagZuerst ? 1 : 2)));
     }
-    schreibeDatum(arbeitsdatum, datum);
+    arbeitsdatum.schreibeText(datum);
     return gelesen;
 }
 
 void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta)
 {
     arbeitsdatum.liesText(feld);
-    schreibeDatum(arbeitsdatum, valuta);
+    arbeitsdatum.schreibeText(valuta);
 }
 
 bool bereichstest(
@@ -69,37 +69,4 @@ bool bereichstest(
     if (buchungsdatum)
         arbeitsdatum = buchungsdatum->tagesanfang();
     return bereich.enthaelt(arbeitsdatum);
-}
-
-void schreibeDatum(const Datum &datum, QString &ziel)
-{
-    // Built in place and stored at once: a record is written twice per line.
-    std::array<char16_t, 32> text;
-    qsizetype n = 0;
-    const auto zweiStellen = [&](int zahl) {
-        text[n++] = char16_t(u'0' + zahl / 10);
-        text[n++] = char16_t(u'0' + zahl % 10);
-    };
-    qint64 jahr = 0;
-    int monat = 0;
-    int tag = 0;
-    datum.jahrMonatTag(jahr, monat, tag);
-    zweiStellen(tag);
-    text[n++] = u'.';
-    zweiStellen(monat);
-    text[n++] = u'.';
-
-    if (jahr < 0)
-        text[n++] = u'-';
-    quint64 rest = jahr < 0 ? 0 - static_cast<quint64>(jahr) : static_cast<quint64>(jahr);
-    std::array<char16_t, 20> ziffern;
-    qsizetype anzahl = 0;
-    do {
-        ziffern[anzahl++] = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest > 0);
-    while (anzahl > 0)
-        text[n++] = ziffern[--anzahl];
-    ziel.resize(0);
-    ziel.append(QStringView(text.data(), n));
 }

@@ -41,6 +41,3 @@ void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta);
 // Before any row had a date the working date stays as it is.
 bool bereichstest(
     const std::optional<Datum> &buchungsdatum, Datum &arbeitsdatum, const Datumsbereich &bereich);
-
-// Writes what Datum::alsText gives, into a text the caller keeps.
-void schreibeDatum(const Datum &datum, QString &ziel);

@@ -56,13 +56,15 @@ QString laufbilanz(qint64 uebergeben, const Auswertungszaehler &zaehler, bool vo
         + u'.';
 }
 
-QString keineBuchungMeldung(const Laufeingabe &eingabe, const Auswertungszaehler &zaehler, qint64 bereitsUebergeben)
+QString keineBuchungMeldung(
+    const Laufeingabe &eingabe, const Auswertungszaehler &zaehler, qint64 bereitsUebergeben)
 {
     const qint64 zeilen = std::accumulate(zaehler.anzahl.begin(), zaehler.anzahl.end(), qint64(0));
     QString grund;
     if (bereitsUebergeben > 0) {
-        grund = (bereitsUebergeben == 1 ? QStringLiteral("die einzige Buchung wurde")
-                                        : u"alle " + QString::number(bereitsUebergeben) + u" Buchungen wurden")
+        grund
+            = (bereitsUebergeben == 1 ? QStringLiteral("die einzige Buchung wurde")
+                                      : u"alle " + QString::number(bereitsUebergeben) + u" Buchungen wurden")
             + u" bereits früher übergeben";
         if (zeilen > 0)
             grund += u"; " + anzahlText(zeilen, u"Zeile", u"Zeilen") + u" ausgelassen ("

@@ -1,5 +1,7 @@
 #include "bridge/Skriptbruecke.h"
 
+#include "text/Text.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -57,4 +59,15 @@ QString kontenmappeHinweis()
         "„Girokonto“ legt dieser Befehl im Terminal an:\n%1 anlegen \"Girokonto\"")
         .arg(programm);
 #endif
+}
+
+QStringList kontennamen(const QString &ausgabe)
+{
+    QList<QStringView> felder;
+    Text::felder(ausgabe, u", ", felder);
+    QStringList namen;
+    namen.reserve(felder.size());
+    for (QStringView name : std::as_const(felder))
+        namen.append(name.toString());
+    return namen;
 }

@@ -88,3 +88,5 @@ Skriptergebnis Kontennamenermitteln(const QStringList &werte);
 // (everywhere but macOS), an empty account-names result means there is no
 // account book yet: how to make one. Empty on macOS.
 QString kontenmappeHinweis();
+// The account names in that output, in its order.
+QStringList kontennamen(const QString &ausgabe);

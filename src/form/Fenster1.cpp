@@ -1,10 +1,10 @@
 #include "form/Fenster1.h"
 
 #include "form/AnkerLayout.h"
+#include "form/Auszugstabelle.h"
 #include "form/Menue.h"
 #include "form/Plattform.h"
 #include "form/Schrift.h"
-#include "form/Statementtabelle.h"
 #include "presets/Voreinstellungen.h"
 #include "statement/AuszugsModell.h"
 #include "text/Text.h"
@@ -51,7 +51,7 @@ QWidget *erzeuge(const Steuerelement &s, QWidget *eltern)
         return feld;
     }
     case Steuerart::Tabelle:
-        return new Statementtabelle(eltern);
+        return new Auszugstabelle(eltern);
     case Steuerart::Klappliste:
         return new QComboBox(eltern);
     case Steuerart::Ankreuzfeld:
@@ -129,12 +129,12 @@ void Fenster1::erzeugeSteuerelemente()
         layout->addWidget(w, s.ort, s.anker);
         m_steuer[i] = w;
 
-        if (i == St::pop_Encoding)
-            for (QStringView eintrag : encodingEintraege())
-                pop_Encoding()->addItem(eintrag.toString());
-        if (i == St::pop_preset)
+        if (i == int(Steuerposition::pop_Encoding))
+            for (const Zeichensatzeintrag &z : zeichensaetze)
+                pop_Encoding()->addItem(z.eintrag.toString());
+        if (i == int(Steuerposition::pop_preset))
             pop_preset()->addItems(voreinstellungsEintraege());
-        if (i == St::Listbox1) {
+        if (i == int(Steuerposition::Listbox1)) {
             m_modell = new AuszugsModell(this);
             m_modell->setzeAuszug(&m_tabelleninhalt);
             Listbox1()->setModel(m_modell);
@@ -173,11 +173,13 @@ QLineEdit *Fenster1::textfeld(Textfeld feld) const
 {
     static const std::array<int, anzahlTextfelder> nummern = [] {
         std::array<int, anzahlTextfelder> n {};
-        for (int i = 0; i < anzahlTextfelder; ++i)
+        for (int i = 0; i < anzahlTextfelder; ++i) {
             n[i] = steuerelementIndex(textfeldName(static_cast<Textfeld>(i)));
+            Q_ASSERT(n[i] >= 0 && fenster1Steuerelemente()[n[i]].art == Steuerart::Eingabefeld);
+        }
         return n;
     }();
-    return steuer<QLineEdit>(nummern[static_cast<int>(feld)]);
+    return steuerelement<Steuerart::Eingabefeld>(Steuerposition(nummern[static_cast<int>(feld)]));
 }
 
 Importformular Fenster1::formular() const

@@ -19,6 +19,33 @@ class AuszugsModell;
 class Plattform;
 class Sendelauf;
 
+// The Qt class of each kind of control.
+template <Steuerart> struct Steuerklasse;
+template <> struct Steuerklasse<Steuerart::Knopf>
+{
+    using Typ = QPushButton;
+};
+template <> struct Steuerklasse<Steuerart::Beschriftung>
+{
+    using Typ = QLabel;
+};
+template <> struct Steuerklasse<Steuerart::Eingabefeld>
+{
+    using Typ = QLineEdit;
+};
+template <> struct Steuerklasse<Steuerart::Tabelle>
+{
+    using Typ = QTableView;
+};
+template <> struct Steuerklasse<Steuerart::Klappliste>
+{
+    using Typ = QComboBox;
+};
+template <> struct Steuerklasse<Steuerart::Ankreuzfeld>
+{
+    using Typ = QCheckBox;
+};
+
 // The main window: the import form, the statement table and the commands.
 // It exists at most once. Everything that blocks or ends the program goes
 // through the Plattform it is given.
@@ -35,65 +62,14 @@ public:
     // The open main window, created when there is none; it is destroyed when closed.
     static Fenster1 &instanz(Plattform &plattform);
 
-    // clang-format off
-    QPushButton *btn_quit() const { return steuer<QPushButton>(St::btn_quit); }
-    QPushButton *btn_save() const { return steuer<QPushButton>(St::btn_save); }
-    QPushButton *btn_datei() const { return steuer<QPushButton>(St::btn_datei); }
-    QLabel *StaticText1() const { return steuer<QLabel>(St::StaticText1); }
-    QLabel *StaticText2() const { return steuer<QLabel>(St::StaticText2); }
-    QLabel *StaticText3() const { return steuer<QLabel>(St::StaticText3); }
-    QLabel *StaticText5() const { return steuer<QLabel>(St::StaticText5); }
-    QTableView *Listbox1() const { return steuer<QTableView>(St::Listbox1); }
-    QLineEdit *ed_datum() const { return steuer<QLineEdit>(St::ed_datum); }
-    QLabel *Label1() const { return steuer<QLabel>(St::Label1); }
-    QLabel *StaticText11() const { return steuer<QLabel>(St::StaticText11); }
-    QLineEdit *ed_betrag() const { return steuer<QLineEdit>(St::ed_betrag); }
-    QLabel *Label2() const { return steuer<QLabel>(St::Label2); }
-    QLabel *Label3() const { return steuer<QLabel>(St::Label3); }
-    QLineEdit *ed_klient() const { return steuer<QLineEdit>(St::ed_klient); }
-    QLineEdit *ed_kategorie() const { return steuer<QLineEdit>(St::ed_kategorie); }
-    QLabel *Label4() const { return steuer<QLabel>(St::Label4); }
-    QLineEdit *ed_komm1() const { return steuer<QLineEdit>(St::ed_komm1); }
-    QLabel *Label5() const { return steuer<QLabel>(St::Label5); }
-    QLineEdit *ed_valuta() const { return steuer<QLineEdit>(St::ed_valuta); }
-    QLabel *Label6() const { return steuer<QLabel>(St::Label6); }
-    QLineEdit *ed_komm2() const { return steuer<QLineEdit>(St::ed_komm2); }
-    QLabel *Label7() const { return steuer<QLabel>(St::Label7); }
-    QLabel *Label8() const { return steuer<QLabel>(St::Label8); }
-    QLineEdit *ed_komm3() const { return steuer<QLineEdit>(St::ed_komm3); }
-    QLineEdit *ed_komm4() const { return steuer<QLineEdit>(St::ed_komm4); }
-    QLabel *Label9() const { return steuer<QLabel>(St::Label9); }
-    QLineEdit *ed_separator() const { return steuer<QLineEdit>(St::ed_separator); }
-    QLabel *Label10() const { return steuer<QLabel>(St::Label10); }
-    QLabel *StaticText51() const { return steuer<QLabel>(St::StaticText51); }
-    QLineEdit *ed_startpos() const { return steuer<QLineEdit>(St::ed_startpos); }
-    QLabel *Label11() const { return steuer<QLabel>(St::Label11); }
-    QLineEdit *ed_ignore() const { return steuer<QLineEdit>(St::ed_ignore); }
-    QLabel *Label12() const { return steuer<QLabel>(St::Label12); }
-    QLineEdit *ed_breite() const { return steuer<QLineEdit>(St::ed_breite); }
-    QLabel *Label13() const { return steuer<QLabel>(St::Label13); }
-    QCheckBox *chk_neg() const { return steuer<QCheckBox>(St::chk_neg); }
-    QPushButton *PushButton1() const { return steuer<QPushButton>(St::PushButton1); }
-    QLabel *StaticText21() const { return steuer<QLabel>(St::StaticText21); }
-    QComboBox *pop_Encoding() const { return steuer<QComboBox>(St::pop_Encoding); }
-    QLineEdit *ed_soll() const { return steuer<QLineEdit>(St::ed_soll); }
-    QLabel *Label14() const { return steuer<QLabel>(St::Label14); }
-    QLabel *Label15() const { return steuer<QLabel>(St::Label15); }
-    QComboBox *pop_preset() const { return steuer<QComboBox>(St::pop_preset); }
-    QComboBox *pop_konten() const { return steuer<QComboBox>(St::pop_konten); }
-    QLineEdit *ed_soll_haben() const { return steuer<QLineEdit>(St::ed_soll_haben); }
-    QLabel *Label16() const { return steuer<QLabel>(St::Label16); }
-    QLabel *Label17() const { return steuer<QLabel>(St::Label17); }
-    QLabel *Label18() const { return steuer<QLabel>(St::Label18); }
-    QLineEdit *ed_datumvon() const { return steuer<QLineEdit>(St::ed_datumvon); }
-    QLineEdit *ed_datumbis() const { return steuer<QLineEdit>(St::ed_datumbis); }
-    QPushButton *Spaltennamen_benennen() const { return steuer<QPushButton>(St::Spaltennamen_benennen); }
-    QLabel *StaticText211() const { return steuer<QLabel>(St::StaticText211); }
-    QLineEdit *ed_selbstdef() const { return steuer<QLineEdit>(St::ed_selbstdef); }
-    QLabel *StaticText2111() const { return steuer<QLabel>(St::StaticText2111); }
-    QLineEdit *ed_spaltenname() const { return steuer<QLineEdit>(St::ed_spaltenname); }
-    QCheckBox *chk_vz() const { return steuer<QCheckBox>(St::chk_vz); }
-    // clang-format on
+    // One accessor per control, named like it and typed by its kind: QLabel *Label2() const.
+#define FENSTER1_ZUGRIFF(kennung, sorte)                                                                     \
+    Steuerklasse<Steuerart::sorte>::Typ *kennung() const                                                     \
+    {                                                                                                        \
+        return steuerelement<Steuerart::sorte>(Steuerposition::kennung);                                     \
+    }
+    FENSTER1_STEUERELEMENTE(FENSTER1_ZUGRIFF)
+#undef FENSTER1_ZUGRIFF
 
     // The text field that holds `feld`.
     QLineEdit *textfeld(Textfeld feld) const;
@@ -171,7 +147,10 @@ protected:
     void paintEvent(QPaintEvent *ereignis) override;
 
 private:
-    template <typename T> T *steuer(int nr) const { return static_cast<T *>(m_steuer[nr]); }
+    template <Steuerart sorte> typename Steuerklasse<sorte>::Typ *steuerelement(Steuerposition nr) const
+    {
+        return static_cast<typename Steuerklasse<sorte>::Typ *>(m_steuer[static_cast<int>(nr)]);
+    }
     void erzeugeSteuerelemente();
     void setzeFokusreihenfolge();
     // The booking run with its progress window; shows the run's message.

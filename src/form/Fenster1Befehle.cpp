@@ -4,10 +4,9 @@
 #include "form/Importprotokoll.h"
 #include "form/Menue.h"
 #include "form/Plattform.h"
-#include "form/Wartezeiger.h"
 #include "form/Vorschau.h"
+#include "form/Wartezeiger.h"
 #include "settings/Einstellungsdatei.h"
-#include "text/Text.h"
 
 #include <QDir>
 #include <QTimer>
@@ -53,10 +52,7 @@ void Fenster1::Event_Open()
         m_plattform.beenden();
         return;
     }
-    QList<QStringView> namen;
-    Text::felder(konten.ausgabe, u", ", namen);
-    for (QStringView name : std::as_const(namen))
-        pop_konten()->addItem(name.toString());
+    pop_konten()->addItems(kontennamen(konten.ausgabe));
     pop_konten()->setCurrentIndex(kontoIndexAus(kontoname, pop_konten()->count()));
 }
 

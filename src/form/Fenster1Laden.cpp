@@ -58,7 +58,7 @@ bool Fenster1::auszugLesen()
         m_plattform.meldung(this, geladen.fehler);
     // Every column gets the same width, so the header's default size gives
     // it at once, however many columns a line makes; the reset below applies it.
-    Listbox1()->horizontalHeader()->setDefaultSectionSize(spaltenbreiten(ed_breite()->text(), 1).value(0));
+    Listbox1()->horizontalHeader()->setDefaultSectionSize(spaltenbreite(ed_breite()->text()));
     // On failure the result is an empty statement, so the counts and the
     // table agree all the same. The model lets go of the old lines first.
     m_modell->setzeAuszug(nullptr);
@@ -104,10 +104,9 @@ void Fenster1::pop_preset_Change()
     if (!voreinstellung)
         return;
     finoxabuchungsliste = voreinstellung->finoxabuchungsliste;
-    for (const auto &[feld, text] : voreinstellung->felder)
-        textfeld(feld)->setText(text);
-    if (voreinstellung->chk_neg)
-        chk_neg()->setChecked(*voreinstellung->chk_neg);
+    Importformular mitVoreinstellung = formular();
+    wendeAn(*voreinstellung, mitVoreinstellung);
+    setzeFormular(mitVoreinstellung);
 
     Dateiauswahl();
     if (!f.isEmpty() && QFileInfo::exists(f))

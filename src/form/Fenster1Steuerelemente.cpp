@@ -22,7 +22,7 @@ constexpr QStringView hinweisText
 constexpr QStringView tabHinweis = u"\\t für Tab\nShift-alt-7 ergibt \\";
 
 // clang-format off
-const std::array<Steuerelement, anzahlSteuerelemente> tabelle = {{
+constexpr std::array<Steuerelement, anzahlSteuerelemente> tabelle = {{
     {u"btn_quit", Knopf, {740, 526, 69, 20}, R | B, 0, 12, u"Ende", u"Beendet das Programm",
      false, false, &Fenster1::btn_quit_Action},
     {u"btn_save", Knopf, {592, 526, 127, 20}, R | B, 1, 12, u"An Finoxa senden",
@@ -107,6 +107,27 @@ const std::array<Steuerelement, anzahlSteuerelemente> tabelle = {{
 }};
 // clang-format on
 
+// QStringView's own comparison is not constexpr.
+constexpr bool gleich(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// Each row stands where the list of controls puts it and is of the kind the
+// list gives, so every accessor of Fenster1 reaches its own control.
+#define FENSTER1_PRUEFE(steuer, sorte)                                                                       \
+    static_assert(                                                                                           \
+        gleich(tabelle[int(Steuerposition::steuer)].name, u"" #steuer), "row out of place: " #steuer);       \
+    static_assert(                                                                                           \
+        tabelle[int(Steuerposition::steuer)].art == Steuerart::sorte, "row of another kind: " #steuer);
+FENSTER1_STEUERELEMENTE(FENSTER1_PRUEFE)
+#undef FENSTER1_PRUEFE
+
 } // namespace
 
 const std::array<Steuerelement, anzahlSteuerelemente> &fenster1Steuerelemente() { return tabelle; }
@@ -117,11 +138,4 @@ int steuerelementIndex(QStringView name)
         if (tabelle[i].name == name)
             return i;
     return -1;
-}
-
-const std::array<QStringView, 6> &encodingEintraege()
-{
-    static const std::array<QStringView, 6> eintraege
-        = { u"ISOLatin1", u"MacRoman", u"UTF-8", u"UTF-16", u"DOSLatin1", u"WindowsANSI" };
-    return eintraege;
 }

@@ -46,9 +46,11 @@ bool Sendeschutz::vorbereiten(const Laufeingabe &eingabe, const QString &kontoau
     return true;
 }
 
-Laufergebnis Sendeschutz::laufen(const Laufeingabe &eingabe, Buchungssenke &ziel, const Laufbeobachter &beobachter)
+Laufergebnis Sendeschutz::laufen(
+    const Laufeingabe &eingabe, Buchungssenke &ziel, const Laufbeobachter &beobachter)
 {
     if (!m_lauf)
         return buchungslauf(eingabe, ziel, beobachter);
-    return buchungslaufMitJournal(eingabe, ziel, m_abgleich, m_journal, *m_lauf, m_alleUebergeben, beobachter);
+    return buchungslaufMitJournal(
+        eingabe, ziel, m_abgleich, m_journal, *m_lauf, m_alleUebergeben, beobachter);
 }

@@ -21,7 +21,8 @@ public:
     // user chose to stop.
     bool vorbereiten(const Laufeingabe &eingabe, const QString &kontoauszug);
     // The run itself; may be called from another thread than vorbereiten's.
-    Laufergebnis laufen(const Laufeingabe &eingabe, Buchungssenke &ziel, const Laufbeobachter &beobachter = {});
+    Laufergebnis laufen(
+        const Laufeingabe &eingabe, Buchungssenke &ziel, const Laufbeobachter &beobachter = {});
 
 private:
     bool ohneJournal(const QString &grund);

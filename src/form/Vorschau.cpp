@@ -1,8 +1,8 @@
 #include "form/Vorschau.h"
 
 #include "booking/Buchungsvorschau.h"
+#include "form/Auszugstabelle.h"
 #include "form/Fenster1.h"
-#include "form/Statementtabelle.h"
 #include "form/VorschauModell.h"
 
 #include <QHBoxLayout>
@@ -46,7 +46,7 @@ Vorschau::Vorschau(Fenster1 &fenster)
     m_aktualisieren = new QPushButton(QStringLiteral("Aktualisieren"), this);
     m_aktualisieren->setObjectName(QStringLiteral("aktualisieren"));
     m_modell = new VorschauModell(this);
-    m_tabelle = new Statementtabelle(this);
+    m_tabelle = new Auszugstabelle(this);
     m_tabelle->setObjectName(QStringLiteral("tabelle"));
     m_tabelle->setModel(m_modell);
 

@@ -26,24 +26,7 @@ QString textfeldName(Textfeld feld)
     return namen[static_cast<int>(feld)];
 }
 
-QString zeichensatzName(Zeichensatz satz)
-{
-    switch (satz) {
-    case Zeichensatz::ISOLatin1:
-        return QStringLiteral("ISOLatin1");
-    case Zeichensatz::MacRoman:
-        return QStringLiteral("MacRoman");
-    case Zeichensatz::UTF8:
-        return QStringLiteral("UTF-8");
-    case Zeichensatz::UTF16:
-        return QStringLiteral("UTF-16");
-    case Zeichensatz::DOSLatin1:
-        return QStringLiteral("DOSLatin1");
-    case Zeichensatz::WindowsANSI:
-        return QStringLiteral("WindowsANSI");
-    }
-    return {};
-}
+QString zeichensatzName(Zeichensatz satz) { return zeichensaetze[std::size_t(satz)].eintrag.toString(); }
 
 Importformular::Importformular()
 {

@@ -202,8 +202,8 @@ bool setzeEinstellung(QStringView name, const QString &wert, Importformular &for
 QByteArray einstellungsText(const Importformular &formular, const QString &kontoName, int kontoIndex)
 {
     QString text;
-    const auto zeile = [&text](QStringView schluessel, const QString &wert) {
-        text += schluessel;
+    const auto zeile = [&text](QStringView name, const QString &wert) {
+        text += name;
         text += einzeilig(wert);
         text += u'\n';
     };

@@ -29,21 +29,8 @@ constexpr qsizetype byteOrderProbe = 512;
 
 const char *iconvName(int encoding)
 {
-    switch (static_cast<Zeichensatz>(encoding)) {
-    case Zeichensatz::MacRoman:
-        return "MACINTOSH";
-    case Zeichensatz::UTF8:
-        return "UTF-8";
-    case Zeichensatz::UTF16:
-        return "UTF-16";
-    case Zeichensatz::DOSLatin1:
-        return "CP850";
-    case Zeichensatz::WindowsANSI:
-        return "CP1252";
-    case Zeichensatz::ISOLatin1:
-        break;
-    }
-    return "ISO-8859-1";
+    const bool bekannt = encoding >= 0 && encoding < anzahlZeichensaetze;
+    return zeichensaetze[bekannt ? encoding : 0].iconvName;
 }
 
 iconv_t handle(void *p) { return static_cast<iconv_t>(p); }

@@ -44,9 +44,8 @@ QList<QPair<int, QString>> spaltennamen(const Importformular &formular, qint64 s
     return namen;
 }
 
-QList<int> spaltenbreiten(QStringView ed_breite, qint64 spaltenzahl)
+int spaltenbreite(QStringView ed_breite)
 {
     const qint64 zahl = Text::fuehrendeGanzzahl(ed_breite);
-    const int breite = zahl > 0 ? int(qMin(zahl, groessteBreite)) : standardBreite;
-    return QList<int>(qMax<qint64>(spaltenzahl, 0), breite);
+    return zahl > 0 ? int(qMin(zahl, groessteBreite)) : standardBreite;
 }

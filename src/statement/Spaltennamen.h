@@ -13,6 +13,6 @@
 // items name the same column, the later pair wins.
 QList<QPair<int, QString>> spaltennamen(const Importformular &formular, qint64 spaltenzahl);
 
-// One width per column from the text of ed_breite: its leading whole number, or
-// 150 when it is empty or does not begin with a positive number.
-QList<int> spaltenbreiten(QStringView ed_breite, qint64 spaltenzahl);
+// The width of every column from the text of ed_breite: its leading whole
+// number, or 150 when it is empty or does not begin with a positive number.
+int spaltenbreite(QStringView ed_breite);

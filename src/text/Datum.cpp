@@ -1,8 +1,8 @@
 #include "text/Datum.h"
 
-#include "text/Text.h"
-
 #include <QDateTime>
+
+#include <array>
 
 namespace {
 
@@ -71,14 +71,6 @@ qint64 Datum::jahr() const { return datumAusTagen(m_tage).jahr; }
 int Datum::monat() const { return datumAusTagen(m_tage).monat; }
 
 int Datum::tag() const { return datumAusTagen(m_tage).tag; }
-
-void Datum::jahrMonatTag(qint64 &jahr, int &monat, int &tag) const
-{
-    const Dreier d = datumAusTagen(m_tage);
-    jahr = d.jahr;
-    monat = d.monat;
-    tag = d.tag;
-}
 
 bool Datum::setzeJahrMonatTag(qint64 jahr, qint64 monat, qint64 tag)
 {
@@ -235,7 +227,38 @@ bool Datum::liesText(QStringView text)
 
 QString Datum::alsText() const
 {
+    QString text;
+    schreibeText(text);
+    return text;
+}
+
+void Datum::schreibeText(QString &ziel) const
+{
+    // Built in place and stored at once: a record is written twice per line.
+    // Day and month are always 1 to 31.
     const Dreier d = datumAusTagen(m_tage);
-    return Text::zweistellig(d.tag) + u'.' + Text::zweistellig(d.monat) + u'.'
-        + Text::ganzzahlAlsText(d.jahr);
+    std::array<char16_t, 32> text;
+    qsizetype n = 0;
+    const auto zweiStellen = [&](int zahl) {
+        text[n++] = char16_t(u'0' + zahl / 10);
+        text[n++] = char16_t(u'0' + zahl % 10);
+    };
+    zweiStellen(d.tag);
+    text[n++] = u'.';
+    zweiStellen(d.monat);
+    text[n++] = u'.';
+
+    if (d.jahr < 0)
+        text[n++] = u'-';
+    quint64 rest = d.jahr < 0 ? 0 - static_cast<quint64>(d.jahr) : static_cast<quint64>(d.jahr);
+    std::array<char16_t, 20> ziffern;
+    qsizetype anzahl = 0;
+    do {
+        ziffern[anzahl++] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    while (anzahl > 0)
+        text[n++] = ziffern[--anzahl];
+    ziel.resize(0);
+    ziel.append(QStringView(text.data(), n));
 }

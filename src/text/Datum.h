@@ -22,8 +22,6 @@ public:
     int monat() const;
     int tag() const;
     int msekundenDesTages() const { return m_ms; }
-    // The three at once, for the price of one.
-    void jahrMonatTag(qint64 &jahr, int &monat, int &tag) const;
 
     // Sets the three together. A component out of range (month 13, day 0,
     // 31 April) carries over into the next month or year once, on the finished
@@ -58,6 +56,9 @@ public:
 
     // "05.01.2023": two-digit day and month, the year as a plain number.
     QString alsText() const;
+    // The same text into `ziel`, replacing what it held: the booking run
+    // writes every line's dates into texts it keeps, without allocating.
+    void schreibeText(QString &ziel) const;
 
     auto operator<=>(const Datum &) const = default;
     bool operator==(const Datum &) const = default;

@@ -57,11 +57,6 @@ QString ersetzeErstes(QStringView text, QStringView alt, QStringView neu)
     return ersetze(text, alt, neu, suchmodus(alt), false);
 }
 
-QString ersetzeAlle(QStringView text, QStringView alt, QStringView neu)
-{
-    return ersetze(text, alt, neu, suchmodus(alt), true);
-}
-
 QString ersetzeAlleBytes(QStringView text, QStringView alt, QStringView neu)
 {
     return ersetze(text, alt, neu, Qt::CaseSensitive, true);
@@ -147,14 +142,6 @@ void felder(QStringView text, QStringView trenner, QList<QStringView> &ziel)
     ziel.append(text.mid(von));
 }
 
-QStringView rechtsKuerzen(QStringView text)
-{
-    qsizetype ende = text.size();
-    while (ende > 0 && (text[ende - 1] == u' ' || text[ende - 1] == u'\t'))
-        --ende;
-    return text.first(ende);
-}
-
 double fuehrendeZahl(QStringView text)
 {
     qsizetype i = 0;
@@ -191,17 +178,6 @@ qint64 fuehrendeGanzzahl(QStringView text)
 }
 
 QString ganzzahlAlsText(qint64 zahl) { return QString::number(zahl); }
-
-QString zweistellig(qint64 zahl)
-{
-    const quint64 betrag = zahl < 0 ? 0 - static_cast<quint64>(zahl) : static_cast<quint64>(zahl);
-    QString text = QString::number(betrag);
-    if (text.size() < 2)
-        text.prepend(u'0');
-    return zahl < 0 ? u'-' + text : text;
-}
-
-QChar zeichen(char16_t code) { return QChar(code); }
 
 QString anzeigeText(QStringView text)
 {

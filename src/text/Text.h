@@ -16,7 +16,6 @@ qsizetype position(QStringView text, QStringView suche);
 bool enthaelt(QStringView text, QStringView suche);
 
 QString ersetzeErstes(QStringView text, QStringView alt, QStringView neu);
-QString ersetzeAlle(QStringView text, QStringView alt, QStringView neu);
 // Exact, case-sensitive replacement, as for removing NUL characters.
 QString ersetzeAlleBytes(QStringView text, QStringView alt, QStringView neu);
 
@@ -33,9 +32,6 @@ qsizetype feldAnfang(QStringView text, QStringView trenner, qsizetype n, qsizety
 // All fields at once, for callers that need every field of a line.
 void felder(QStringView text, QStringView trenner, QList<QStringView> &ziel);
 
-// Removes blanks and tabs at the end.
-QStringView rechtsKuerzen(QStringView text);
-
 // Reads an optional "-", digits, and optionally "." and more digits at the
 // start; anything else gives 0. "3,4" -> 3, "2.9" -> 2.9, "-1.5x" -> -1.5.
 double fuehrendeZahl(QStringView text);
@@ -44,10 +40,6 @@ double fuehrendeZahl(QStringView text);
 qint64 fuehrendeGanzzahl(QStringView text);
 
 QString ganzzahlAlsText(qint64 zahl);
-// Number format "00": at least two digits, leading zero where needed.
-QString zweistellig(qint64 zahl);
-
-QChar zeichen(char16_t code);
 
 // What a table cell or a text field shows of a text: its first
 // anzeigeZeichen characters and "…" when it is longer. Laying out millions of

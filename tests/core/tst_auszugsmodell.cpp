@@ -63,7 +63,7 @@ void TstAuszugsModell::tabelle_data()
     QTest::newRow("Felder, kurze Zeile, Zeile ohne Trenner")
         << QByteArray("a;b;c\nd;e\nVorspann\n\"x;y\";z") << ";"
         << QStringList { "Spalte 1|Spalte 2|Spalte 3", "a|b|c", "d|e|", "Vorspann||", "x|y|z" };
-    QTest::newRow("Trenner aus mehreren Zeichen, Gross/klein gleich")
+    QTest::newRow("Trenner aus mehreren Zeichen, Groß/klein gleich")
         << QByteArray("1ab2AB3\n4") << "ab" << QStringList { "Spalte 1|Spalte 2|Spalte 3", "1|2|3", "4||" };
     QTest::newRow("leere Datei: eine Zeile, keine Spalte") << QByteArray() << ";" << QStringList { "", "" };
     QTest::newRow("kein Trenner: keine Spalte") << QByteArray("a\nb") << ";" << QStringList { "", "", "" };
@@ -169,8 +169,8 @@ void TstAuszugsModell::langeZellen()
         }
     }
     QCOMPARE(modell.data(modell.index(0, 0)).toString(), QStringLiteral("kurz"));
-    QCOMPARE(
-        modell.data(modell.index(2, felder.size() - 1)).toString(), QString(felder.size() == 1 ? "x" : ""));
+    QCOMPARE(modell.data(modell.index(2, felder.size() - 1)).toString(),
+        felder.size() == 1 ? QStringLiteral("x") : QString());
 }
 
 QTEST_APPLESS_MAIN(TstAuszugsModell)

@@ -27,12 +27,12 @@ void TstBetrag::normalisieren_data()
     QTest::newRow("ganze Zahl") << "12"
                                 << "12"
                                 << "1200";
-    QTest::newRow("Punkt und Waehrung") << "12.50 EUR"
-                                        << "12.50"
-                                        << "1250";
-    QTest::newRow("Null Komma fuenf") << "0,5"
-                                      << "0,5"
-                                      << "050";
+    QTest::newRow("Punkt und Währung") << "12.50 EUR"
+                                       << "12.50"
+                                       << "1250";
+    QTest::newRow("Null Komma fünf") << "0,5"
+                                     << "0,5"
+                                     << "050";
     QTest::newRow("leer") << ""
                           << ""
                           << "00";
@@ -105,9 +105,9 @@ void TstBetrag::normalisieren_data()
     QTest::newRow("Tausend Komma Null") << "1.000,0"
                                         << "1.000,0"
                                         << "100000";
-    QTest::newRow("Tausend Punkt fuenf") << "1,000.5"
-                                         << "1,000.5"
-                                         << "100050";
+    QTest::newRow("Tausend Punkt fünf") << "1,000.5"
+                                        << "1,000.5"
+                                        << "100050";
     QTest::newRow("vier Ziffern nach Punkt") << "1.0800"
                                              << "1.0800"
                                              << "10800";

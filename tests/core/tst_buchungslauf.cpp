@@ -53,7 +53,7 @@ void TstBuchungslauf::spaltentest_data()
     QTest::newRow("2.9 ist 2") << QStringList { "ed_betrag=3.9" } << QString();
     QTest::newRow("kein Zahlentext") << QStringList { "ed_betrag=vier" } << QString();
     QTest::newRow("Klient-Liste: nur die erste Zahl") << QStringList { "ed_klient=3,9" } << QString();
-    QTest::newRow("Klient-Liste zu gross") << QStringList { "ed_klient=4,1" } << meldung("Klient");
+    QTest::newRow("Klient-Liste zu groß") << QStringList { "ed_klient=4,1" } << meldung("Klient");
     QTest::newRow("nur die erste Meldung")
         << QStringList { "ed_komm2=9", "ed_betrag=4" } << meldung("Betrag");
 
@@ -145,10 +145,10 @@ void TstBuchungslauf::textschritte_data()
                                        << ""
                                        << ""
                                        << "#";
-    QTest::newRow("Klient bis zum Schraegstrich") << QStringList { "ed_klient=2" } << voll << "Sonstiges"
-                                                  << "Meier"
-                                                  << ""
-                                                  << "#";
+    QTest::newRow("Klient bis zum Schrägstrich") << QStringList { "ed_klient=2" } << voll << "Sonstiges"
+                                                 << "Meier"
+                                                 << ""
+                                                 << "#";
     QTest::newRow("Klient fehlt in Zeile") << QStringList { "ed_klient=5" } << "a;b"
                                            << "Sonstiges"
                                            << ""
@@ -263,7 +263,7 @@ void TstBuchungslauf::startmarke_data()
 
     QTest::newRow("leer") << ""
                           << QStringList { "Konto 4711", "Datum", "01.01.", "Datum", "02.01.", "03.01." };
-    QTest::newRow("letzter Treffer, Gross/klein") << "DATUM" << QStringList { "Datum", "02.01.", "03.01." };
+    QTest::newRow("letzter Treffer, Groß/klein") << "DATUM" << QStringList { "Datum", "02.01.", "03.01." };
     QTest::newRow("kein Treffer") << "Saldo"
                                   << QStringList { "Konto 4711", "Datum", "01.01.", "Datum", "02.01.",
                                          "03.01." };
@@ -291,10 +291,10 @@ void TstBuchungslauf::datumsbereich_data()
     QTest::addColumn<QString>("bis");
     QTest::addColumn<QStringList>("erwartet");
 
-    QTest::newRow("Maerz") << "01.03.2023"
-                           << "31.03.2023"
-                           << QStringList { "01.03.2023", "15.03.2023", "31.03.2023", "31.03.2023",
-                                  "01.03.2023" };
+    QTest::newRow("März") << "01.03.2023"
+                          << "31.03.2023"
+                          << QStringList { "01.03.2023", "15.03.2023", "31.03.2023", "31.03.2023",
+                                 "01.03.2023" };
     QTest::newRow("bis heute") << ""
                                << "Heute"
                                << QStringList { "28.02.2023", "01.03.2023", "15.03.2023", "31.03.2023",

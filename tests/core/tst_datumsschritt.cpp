@@ -29,7 +29,6 @@ private Q_SLOTS:
     void valutaschritt();
     void bereich_data();
     void bereich();
-    void schreibeDatumWieAlsText();
 };
 
 void TstDatumsschritt::datumsschritt_data()
@@ -80,8 +79,8 @@ void TstDatumsschritt::datumsschritt_data()
                           << "31.01.2023";
     QTest::newRow("unlesbar") << ende31 << "gestern"
                               << "31.01.2023";
-    QTest::newRow("zu gross fuer jedes Datum") << ende31 << "99999999999-1-1"
-                                               << "31.01.2023";
+    QTest::newRow("zu groß für jedes Datum") << ende31 << "99999999999-1-1"
+                                             << "31.01.2023";
 
     // Year, month and day are set together: what the working date held
     // before plays no part.
@@ -91,8 +90,8 @@ void TstDatumsschritt::datumsschritt_data()
                                        << "28.02.2023";
     QTest::newRow("US nach einem 29. Februar") << Datum(2024, 2, 29) << "11/04/2023"
                                                << "04.11.2023";
-    QTest::newRow("US, Tag zu gross") << ende31 << "02/30/2023"
-                                      << "02.03.2023";
+    QTest::newRow("US, Tag zu groß") << ende31 << "02/30/2023"
+                                     << "02.03.2023";
 }
 
 void TstDatumsschritt::datumsschritt()
@@ -222,16 +221,6 @@ void TstDatumsschritt::bereich()
     QCOMPARE(bereichstest(buchungsdatum, arbeitsdatum, b), drin);
     if (buchungsdatum)
         QCOMPARE(arbeitsdatum, buchungsdatum->tagesanfang());
-}
-
-void TstDatumsschritt::schreibeDatumWieAlsText()
-{
-    QString text = QStringLiteral("ein langer alter Inhalt");
-    for (const Datum &d :
-        { Datum(2023, 1, 5), Datum(23, 12, 31), Datum(0, 1, 1), Datum(-45, 3, 15), Datum(9999999, 7, 9) }) {
-        schreibeDatum(d, text);
-        QCOMPARE(text, d.alsText());
-    }
 }
 
 QTEST_APPLESS_MAIN(TstDatumsschritt)

@@ -141,7 +141,7 @@ void TstKodierungshinweis::hinweis_data()
     QTest::newRow("spanischer Name als DOSLatin1")
         << kodiert(QStringLiteral("Datum;Name\n01.01.2023;José Sánchez\n"), "ISO-8859-1") << 4 << true
         << Hinweis();
-    QTest::newRow("ungueltige Auswahl") << utf8 << -1 << true << Hinweis();
+    QTest::newRow("ungültige Auswahl") << utf8 << -1 << true << Hinweis();
     QTest::newRow("leer") << QByteArray() << 3 << true << Hinweis();
 }
 

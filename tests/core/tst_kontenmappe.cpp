@@ -145,7 +145,7 @@ QList<QStringList> TstKontenmappe::gebuchte()
 void TstKontenmappe::rundreise_data()
 {
     QTest::addColumn<QStringList>("werte");
-    QTest::newRow("gewoehnlich") << QStringList { QStringLiteral("05.01.2024"), QStringLiteral("04.01.2024"),
+    QTest::newRow("gewöhnlich") << QStringList { QStringLiteral("05.01.2024"), QStringLiteral("04.01.2024"),
         QStringLiteral("1250"), QStringLiteral("Giro"), QStringLiteral("Unbekannt"),
         QStringLiteral("Sonstiges"), QStringLiteral("REWE Markt GmbH"),
         QStringLiteral("Kartenzahlung\rREWE SAGT DANKE"), QStringLiteral("Buchungstext#Lastschrift") };

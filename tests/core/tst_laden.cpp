@@ -69,7 +69,7 @@ QList<std::tuple<const char *, QByteArray, int>> heikleEingaben()
         { "UTF-16LE ohne BOM", dateiInhalt(QStringLiteral("utf-16le.csv")), index(Zeichensatz::UTF16) },
         { "UTF-16BE mit BOM", dateiInhalt(QStringLiteral("utf-16be-bom.csv")), index(Zeichensatz::UTF16) },
         { "CR LF", QByteArray("a;b\r\nc;d\r\n\r\ne\r"), index(Zeichensatz::ISOLatin1) },
-        { "Emoji und ungueltiges UTF-8", QByteArray("\"x\xF0\x9F\x98\x80;\xC3\";\xE2\x82\xAC\r\n\xFF\xC3"),
+        { "Emoji und ungültiges UTF-8", QByteArray("\"x\xF0\x9F\x98\x80;\xC3\";\xE2\x82\xAC\r\n\xFF\xC3"),
             index(Zeichensatz::UTF8) },
         { "UTF-16 mit Surrogatpaar",
             QByteArray("\xFF\xFE"
@@ -214,21 +214,21 @@ void TstLaden::bereinigen_data()
         << QByteArray("a\\txb\tc\\tx") << iso << "\\tx" << zeilen({ u"a\\txb\tc\\tx" }) << qint64(3);
     QTest::newRow("mehrere Zeichen") << QByteArray("a||b||c|d") << iso << "||" << zeilen({ u"a||b||c|d" })
                                      << qint64(3);
-    QTest::newRow("Buchstabe, Gross/klein gleich")
+    QTest::newRow("Buchstabe, Groß/klein gleich")
         << QByteArray("aXbxc") << iso << "x" << zeilen({ u"aXbxc" }) << qint64(3);
     QTest::newRow("leerer Trenner") << QByteArray("a;b\nc") << iso << "" << zeilen({ u"a;b", u"c" })
                                     << qint64(0);
     QTest::newRow("Trenner nirgends")
         << QByteArray("a,b\nc") << iso << ";" << zeilen({ u"a,b", u"c" }) << qint64(0);
-    QTest::newRow("groesste Feldzahl zaehlt") << QByteArray("a;b\na;b;c;d\nohne") << iso << ";"
-                                              << zeilen({ u"a;b", u"a;b;c;d", u"ohne" }) << qint64(4);
+    QTest::newRow("größte Feldzahl zählt") << QByteArray("a;b\na;b;c;d\nohne") << iso << ";"
+                                           << zeilen({ u"a;b", u"a;b;c;d", u"ohne" }) << qint64(4);
     QTest::newRow("§ als Trenner") << QByteArray("a\xC2\xA7"
                                                  "b\xC2\xA7"
                                                  "c")
                                    << utf8 << "§" << zeilen({ u"a§b§c" }) << qint64(3);
-    QTest::newRow("? als Trenner zaehlt Ersatzzeichen") << QByteArray("a\xC5\x82"
-                                                                      "b?c")
-                                                        << utf8 << "?" << zeilen({ u"a?b?c" }) << qint64(3);
+    QTest::newRow("? als Trenner zählt Ersatzzeichen") << QByteArray("a\xC5\x82"
+                                                                     "b?c")
+                                                       << utf8 << "?" << zeilen({ u"a?b?c" }) << qint64(3);
     QTest::newRow("Quote als Trenner") << QByteArray("a\"b") << iso << "\"" << zeilen({ u"ab" }) << qint64(0);
     // Found by fuzzing: quotes in a block of eight plain characters counted as separators.
     QTest::newRow("Quote als Trenner, im Block")
@@ -292,7 +292,7 @@ void TstLaden::bereinigen_data()
     QTest::newRow("Emoji ist ein Zeichen") << QByteArray("a\xF0\x9F\x98\x80"
                                                          "b")
                                            << utf8 << ";" << zeilen({ u"a?b" }) << qint64(0);
-    QTest::newRow("ungueltiges UTF-8")
+    QTest::newRow("ungültiges UTF-8")
         << QByteArray("a\xFF;b") << utf8 << ";" << zeilen({ u"a?;b" }) << qint64(2);
     QTest::newRow("abgeschnittenes UTF-8 am Ende")
         << QByteArray("a;\xC3") << utf8 << ";" << zeilen({ u"a;?" }) << qint64(2);
@@ -300,7 +300,7 @@ void TstLaden::bereinigen_data()
     QTest::newRow("BOM nur am Anfang") << QByteArray("\xEF\xBB\xBF"
                                                      "a\xEF\xBB\xBF")
                                        << utf8 << ";" << zeilen({ u"a?" }) << qint64(0);
-    QTest::newRow("UTF-16 ungerade Laenge")
+    QTest::newRow("UTF-16 ungerade Länge")
         << QByteArray("A\0;\0B", 5) << utf16 << ";" << zeilen({ u"A;?" }) << qint64(2);
     QTest::newRow("UTF-16 einzelnes Surrogat") << QByteArray("\xFF\xFE"
                                                              "a\0\x00\xD8;\0",

@@ -35,19 +35,19 @@ void TstSchraegstrichfolge::erkennen_data()
     QTest::addColumn<QStringList>("felder");
     QTest::addColumn<Schraegstrichfolge>("folge");
 
-    QTest::newRow("Tag ueber 12") << QStringList { "01/02/2023", "15/01/2023" }
-                                  << Schraegstrichfolge::TagZuerst;
+    QTest::newRow("Tag über 12") << QStringList { "01/02/2023", "15/01/2023" }
+                                 << Schraegstrichfolge::TagZuerst;
     QTest::newRow("31. Dezember") << QStringList { "31/12/2023" } << Schraegstrichfolge::TagZuerst;
     QTest::newRow("nur mehrdeutige") << QStringList { "01/02/2023", "12/11/2023" }
                                      << Schraegstrichfolge::MonatZuerst;
-    QTest::newRow("Monat zuerst, Tag ueber 12")
+    QTest::newRow("Monat zuerst, Tag über 12")
         << QStringList { "01/15/23" } << Schraegstrichfolge::MonatZuerst;
     QTest::newRow("Jahr zuerst") << QStringList { "2023/01/15" } << Schraegstrichfolge::MonatZuerst;
     QTest::newRow("zweiter Teil 0") << QStringList { "15/0/2023" } << Schraegstrichfolge::MonatZuerst;
     QTest::newRow("Minus-Regel geht vor") << QStringList { "15/01/2023-10:30" } << Schraegstrichfolge::Keine;
     QTest::newRow("NUL zwischen den Zeichen")
         << QStringList { mitNul(u"15/01/2023") } << Schraegstrichfolge::TagZuerst;
-    QTest::newRow("keine Schraegstriche")
+    QTest::newRow("keine Schrägstriche")
         << QStringList { "15.01.2023", "Buchungstag", "" } << Schraegstrichfolge::Keine;
 }
 
@@ -86,7 +86,7 @@ void TstSchraegstrichfolge::lauf_data()
         << QStringList { "01/02/2023;1", "03/04/2023;2" } << QStringList { "ed_datum=1", "ed_betrag=2" }
         << QStringList { "02.01.2023", "04.03.2023" } << Schraegstrichfolge::MonatZuerst;
     // Only the lines from the start marker on are booked, so only they decide.
-    QTest::newRow("vor dem Datenanfang zaehlt nicht")
+    QTest::newRow("vor dem Datenanfang zählt nicht")
         << QStringList { "15/01/2023;Auszug", "Buchungstag;Betrag", "01/02/2023;1" }
         << QStringList { "ed_datum=1", "ed_betrag=2", "ed_startpos=Buchungstag", "ed_datumbis=31.12.2023" }
         << QStringList { "02.01.2023" } << Schraegstrichfolge::MonatZuerst;

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void langeArgumente();
     void ausgabe_data();
     void ausgabe();
+    void kontennamen_data();
+    void kontennamen();
     void fehler_data();
     void fehler();
     void zeitueberschreitungBeendetAuchKindprozesse();
@@ -136,10 +138,10 @@ void TstSkriptbruecke::argumenteUnveraendert_data()
 {
     QTest::addColumn<QString>("wert");
     QTest::newRow("leer") << QString();
-    QTest::newRow("Anfuehrungszeichen") << QStringLiteral("Er sagte \"Hallo\" und 'tschüss'");
+    QTest::newRow("Anführungszeichen") << QStringLiteral("Er sagte \"Hallo\" und 'tschüss'");
     QTest::newRow("Semikolon") << QStringLiteral("a;b; rm -rf /");
     QTest::newRow("Tabulator") << QStringLiteral("links\trechts");
-    QTest::newRow("Wagenruecklauf") << QStringLiteral("Zeile 1\rZeile 2\r");
+    QTest::newRow("Wagenrücklauf") << QStringLiteral("Zeile 1\rZeile 2\r");
     QTest::newRow("Zeilenvorschub") << QStringLiteral("\nZeile 1\nZeile 2\n");
     QTest::newRow("Umlaute") << QStringLiteral("Äpfel, Öl, Übermaß, ß");
     QTest::newRow("Emoji") << QStringLiteral("Kaffee ☕ 😀");
@@ -256,6 +258,25 @@ void TstSkriptbruecke::ausgabe()
     QCOMPARE(ergebnis.meldung(), QString());
 }
 
+void TstSkriptbruecke::kontennamen_data()
+{
+    QTest::addColumn<QString>("ausgabe");
+    QTest::addColumn<QStringList>("namen");
+    QTest::newRow("zwei") << "Giro, Spar" << QStringList { "Giro", "Spar" };
+    QTest::newRow("einer") << "Giro" << QStringList { "Giro" };
+    QTest::newRow("Komma ohne Blank trennt nicht")
+        << "Giro,Spar, Depot" << QStringList { "Giro,Spar", "Depot" };
+    QTest::newRow("Blanks bleiben") << " a ,  b " << QStringList { " a ", " b " };
+    QTest::newRow("leer: ein leerer Name") << "" << QStringList { "" };
+}
+
+void TstSkriptbruecke::kontennamen()
+{
+    QFETCH(QString, ausgabe);
+    QFETCH(QStringList, namen);
+    QCOMPARE(::kontennamen(ausgabe), namen);
+}
+
 void TstSkriptbruecke::fehler_data()
 {
     QTest::addColumn<QString>("art"); // "datei", "fehlt", "nicht ausführbar", "ordner"
@@ -277,15 +298,15 @@ void TstSkriptbruecke::fehler_data()
         << "datei" << QByteArray("echo teilweise\necho '  Keine Kontenmappe  ' >&2\nexit 3")
         << int(S::Fehlerstatus) << 3 << QStringLiteral("teilweise")
         << QStringList { QStringLiteral("endete mit dem Fehlerstatus 3.\nKeine Kontenmappe") };
-    QTest::newRow("abgestuerzt") << "datei" << QByteArray("echo kaputt >&2\nkill -KILL $$")
-                                 << int(S::Abgestuerzt) << -1 << QString()
-                                 << QStringList { QStringLiteral("ist abgestürzt.\nkaputt") };
-    QTest::newRow("haengt") << "datei" << QByteArray("echo warte >&2\nsleep 30")
-                            << int(S::Zeitueberschreitung) << 0 << QString()
-                            << QStringList { QStringLiteral("lief zu lange und wurde abgebrochen.") };
+    QTest::newRow("abgestürzt") << "datei" << QByteArray("echo kaputt >&2\nkill -KILL $$")
+                                << int(S::Abgestuerzt) << -1 << QString()
+                                << QStringList { QStringLiteral("ist abgestürzt.\nkaputt") };
+    QTest::newRow("hängt") << "datei" << QByteArray("echo warte >&2\nsleep 30") << int(S::Zeitueberschreitung)
+                           << 0 << QString()
+                           << QStringList { QStringLiteral("lief zu lange und wurde abgebrochen.") };
     QTest::newRow("fehlt") << "fehlt" << QByteArray() << int(S::Fehlt) << 0 << QString()
                            << QStringList { QStringLiteral("wurde nicht gefunden.") };
-    QTest::newRow("nicht ausfuehrbar")
+    QTest::newRow("nicht ausführbar")
         << "nicht ausführbar" << QByteArray("exit 0") << int(S::StartFehlgeschlagen) << 0 << QString()
         << QStringList { QStringLiteral("konnte nicht gestartet werden.\n"
                                         "Die Datei ist nicht ausführbar.") };
@@ -348,8 +369,8 @@ void TstSkriptbruecke::ordnerregel_data()
     QTest::addColumn<QString>("erwartet");
     QTest::newRow("Bundle") << QStringLiteral("/opt/csv-import.app/Contents/MacOS")
                             << QStringLiteral("/opt/csv-import.app/Contents/Resources");
-    QTest::newRow("Schraegstrich am Ende") << QStringLiteral("/opt/csv-import.app/Contents/MacOS/")
-                                           << QStringLiteral("/opt/csv-import.app/Contents/Resources");
+    QTest::newRow("Schrägstrich am Ende") << QStringLiteral("/opt/csv-import.app/Contents/MacOS/")
+                                          << QStringLiteral("/opt/csv-import.app/Contents/Resources");
     QTest::newRow("Blanks und Umlaute")
         << QStringLiteral("/Users/jörg/Mein Programm/csv-import.app/Contents/MacOS")
         << QStringLiteral("/Users/jörg/Mein Programm/csv-import.app/Contents/Resources");

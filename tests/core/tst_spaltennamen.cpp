@@ -12,8 +12,8 @@ private Q_SLOTS:
     void spaltennamen_data();
     void spaltennamen();
     void alleElfInDieserReihenfolge();
-    void spaltenbreiten_data();
-    void spaltenbreiten();
+    void spaltenbreite_data();
+    void spaltenbreite();
 };
 
 void TstSpaltennamen::spaltennamen_data()
@@ -34,7 +34,7 @@ void TstSpaltennamen::spaltennamen_data()
     QTest::newRow("2.7 ist 2, 3,5 ist 3") << "2.7"
                                           << "3,5"
                                           << "" << qint64(5) << Namen { { 2, "Datum" }, { 3, "Betrag" } };
-    QTest::newRow("zu gross, die anderen gelten")
+    QTest::newRow("zu groß, die anderen gelten")
         << "9"
         << "2"
         << "8" << qint64(8) << Namen { { 2, "Betrag" }, { 8, "Valuta" } };
@@ -81,28 +81,25 @@ void TstSpaltennamen::alleElfInDieserReihenfolge()
     QCOMPARE(::spaltennamen(formular, 11), erwartet);
 }
 
-void TstSpaltennamen::spaltenbreiten_data()
+void TstSpaltennamen::spaltenbreite_data()
 {
     QTest::addColumn<QString>("breite");
-    QTest::addColumn<qint64>("spaltenzahl");
-    QTest::addColumn<QList<int>>("breiten");
+    QTest::addColumn<int>("erwartet");
 
-    QTest::newRow("leer: 150") << "" << qint64(3) << QList<int> { 150, 150, 150 };
-    QTest::newRow("80") << "80" << qint64(3) << QList<int> { 80, 80, 80 };
-    QTest::newRow("80.6") << "80.6" << qint64(2) << QList<int> { 80, 80 };
-    QTest::newRow("keine Zahl: 150") << "breit" << qint64(2) << QList<int> { 150, 150 };
-    QTest::newRow("0: 150") << "0" << qint64(1) << QList<int> { 150 };
-    QTest::newRow("negativ: 150") << "-40" << qint64(1) << QList<int> { 150 };
-    QTest::newRow("riesig: begrenzt") << "99999999999" << qint64(1) << QList<int> { 10000 };
-    QTest::newRow("keine Spalten") << "80" << qint64(0) << QList<int> {};
+    QTest::newRow("leer: 150") << "" << 150;
+    QTest::newRow("80") << "80" << 80;
+    QTest::newRow("80.6") << "80.6" << 80;
+    QTest::newRow("keine Zahl: 150") << "breit" << 150;
+    QTest::newRow("0: 150") << "0" << 150;
+    QTest::newRow("negativ: 150") << "-40" << 150;
+    QTest::newRow("riesig: begrenzt") << "99999999999" << 10000;
 }
 
-void TstSpaltennamen::spaltenbreiten()
+void TstSpaltennamen::spaltenbreite()
 {
     QFETCH(QString, breite);
-    QFETCH(qint64, spaltenzahl);
-    QFETCH(QList<int>, breiten);
-    QCOMPARE(::spaltenbreiten(breite, spaltenzahl), breiten);
+    QFETCH(int, erwartet);
+    QCOMPARE(::spaltenbreite(breite), erwartet);
 }
 
 QTEST_APPLESS_MAIN(TstSpaltennamen)

@@ -15,7 +15,6 @@ private Q_SLOTS:
     void ersetzen();
     void felder_data();
     void felder();
-    void rechtsKuerzen();
     void fuehrendeZahl_data();
     void fuehrendeZahl();
     void zahlenformate();
@@ -23,6 +22,7 @@ private Q_SLOTS:
     void datumLesen_data();
     void datumLesen();
     void datumLesenLaesstZielBeiFehler();
+    void datumSchreiben();
     void setzeJahrMonatTag_data();
     void setzeJahrMonatTag();
     void setzeJahrMonatTagHaengtNichtVomVorigenDatumAb();
@@ -35,13 +35,15 @@ void TstText::gleich_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("erwartet");
-    QTest::newRow("Gross/klein") << "S" << "s" << true;
+    // clang-format off
+    QTest::newRow("Groß/klein") << "S" << "s" << true;
     QTest::newRow("Umlaut") << "Ä" << "ä" << true;
     QTest::newRow("Starmoney") << "Starmoney-CSV" << "StarMoney-CSV" << true;
     QTest::newRow("Blank davor") << " S" << "S" << false;
     QTest::newRow("Soll") << "Soll" << "S" << false;
     QTest::newRow("leer/leer") << "" << "" << true;
     QTest::newRow("leer/x") << "" << "x" << false;
+    // clang-format on
 }
 
 void TstText::gleich()
@@ -57,12 +59,14 @@ void TstText::position_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("suche");
     QTest::addColumn<qsizetype>("erwartet");
+    // clang-format off
     QTest::newRow("vorn") << "abc" << "a" << qsizetype(1);
-    QTest::newRow("Gross/klein") << "Buchungstag" << "TAG" << qsizetype(9);
+    QTest::newRow("Groß/klein") << "Buchungstag" << "TAG" << qsizetype(9);
     QTest::newRow("Umlaut") << "ÜBERWEISUNG" << "über" << qsizetype(1);
     QTest::newRow("fehlt") << "abc" << "x" << qsizetype(0);
     QTest::newRow("leere Suche") << "abc" << "" << qsizetype(0);
     QTest::newRow("erstes von mehreren") << "a;b;c" << ";" << qsizetype(2);
+    // clang-format on
 }
 
 void TstText::position()
@@ -76,10 +80,6 @@ void TstText::position()
 void TstText::ersetzen()
 {
     QCOMPARE(Text::ersetzeErstes(u"Datum:Datum:x", u"datum:", u""), QStringLiteral("Datum:x"));
-    QCOMPARE(Text::ersetzeAlle(u"aXbxc", u"x", u"-"), QStringLiteral("a-b-c"));
-    QCOMPARE(Text::ersetzeAlle(u"aaaa", u"aa", u"b"), QStringLiteral("bb"));
-    QCOMPARE(Text::ersetzeAlle(u"Äpfel äpfel", u"ä", u"a"), QStringLiteral("apfel apfel"));
-    QCOMPARE(Text::ersetzeAlle(u"abc", u"", u"x"), QStringLiteral("abc"));
     QCOMPARE(Text::ersetzeAlleBytes(u"aXbxc", u"x", u""), QStringLiteral("aXbc"));
     const QString mitNull = QString::fromUtf16(u"1\0005\000.", 5);
     QCOMPARE(Text::ersetzeAlleBytes(mitNull, QString(QChar(0)), u""), QStringLiteral("15."));
@@ -90,15 +90,17 @@ void TstText::felder_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("trenner");
     QTest::addColumn<QStringList>("erwartet");
-    QTest::newRow("Semikolon") << "a;b;c" << ";" << QStringList{"a", "b", "c"};
-    QTest::newRow("leere Felder") << ";;" << ";" << QStringList{"", "", ""};
-    QTest::newRow("am Ende") << "a;b;" << ";" << QStringList{"a", "b", ""};
-    QTest::newRow("ohne Trenner") << "abc" << ";" << QStringList{"abc"};
-    QTest::newRow("leerer Text") << "" << ";" << QStringList{""};
-    QTest::newRow("mehrere Zeichen") << "a::b::c" << "::" << QStringList{"a", "b", "c"};
-    QTest::newRow("Buchstabe, Gross/klein") << "1x2X3" << "x" << QStringList{"1", "2", "3"};
-    QTest::newRow("Komma und Blank") << "Giro, Spar, " << ", " << QStringList{"Giro", "Spar", ""};
-    QTest::newRow("leerer Trenner") << "a;b" << "" << QStringList{"a;b"};
+    // clang-format off
+    QTest::newRow("Semikolon") << "a;b;c" << ";" << QStringList { "a", "b", "c" };
+    QTest::newRow("leere Felder") << ";;" << ";" << QStringList { "", "", "" };
+    QTest::newRow("am Ende") << "a;b;" << ";" << QStringList { "a", "b", "" };
+    QTest::newRow("ohne Trenner") << "abc" << ";" << QStringList { "abc" };
+    QTest::newRow("leerer Text") << "" << ";" << QStringList { "" };
+    QTest::newRow("mehrere Zeichen") << "a::b::c" << "::" << QStringList { "a", "b", "c" };
+    QTest::newRow("Buchstabe, Groß/klein") << "1x2X3" << "x" << QStringList { "1", "2", "3" };
+    QTest::newRow("Komma und Blank") << "Giro, Spar, " << ", " << QStringList { "Giro", "Spar", "" };
+    QTest::newRow("leerer Trenner") << "a;b" << "" << QStringList { "a;b" };
+    // clang-format on
 }
 
 void TstText::felder()
@@ -121,13 +123,6 @@ void TstText::felder()
     QCOMPARE(alsText, erwartet);
 }
 
-void TstText::rechtsKuerzen()
-{
-    QCOMPARE(Text::rechtsKuerzen(u"  a b \t \t").toString(), QStringLiteral("  a b"));
-    QCOMPARE(Text::rechtsKuerzen(u"   ").toString(), QString());
-    QCOMPARE(Text::rechtsKuerzen(u"").toString(), QString());
-}
-
 void TstText::fuehrendeZahl_data()
 {
     QTest::addColumn<QString>("text");
@@ -143,7 +138,8 @@ void TstText::fuehrendeZahl_data()
     QTest::newRow("Blank vorn") << " 3" << 0.0 << qint64(0);
     QTest::newRow("Punkt ohne Ziffern") << "7." << 7.0 << qint64(7);
     QTest::newRow("riesig") << "99999999999999999999999" << 1e23 << std::numeric_limits<qint64>::max();
-    QTest::newRow("riesig negativ") << "-99999999999999999999999" << -1e23 << std::numeric_limits<qint64>::min();
+    QTest::newRow("riesig negativ") << "-99999999999999999999999" << -1e23
+                                    << std::numeric_limits<qint64>::min();
 }
 
 void TstText::fuehrendeZahl()
@@ -159,12 +155,6 @@ void TstText::zahlenformate()
 {
     QCOMPARE(Text::ganzzahlAlsText(-12), QStringLiteral("-12"));
     QCOMPARE(Text::ganzzahlAlsText(0), QStringLiteral("0"));
-    QCOMPARE(Text::zweistellig(5), QStringLiteral("05"));
-    QCOMPARE(Text::zweistellig(12), QStringLiteral("12"));
-    QCOMPARE(Text::zweistellig(123), QStringLiteral("123"));
-    QCOMPARE(Text::zweistellig(std::numeric_limits<qint64>::min()), QStringLiteral("-9223372036854775808"));
-    QCOMPARE(Text::zeichen(9), QChar(u'\t'));
-    QCOMPARE(Text::zeichen(34), QChar(u'"'));
 }
 
 void TstText::datumLesen_data()
@@ -175,7 +165,7 @@ void TstText::datumLesen_data()
     QTest::newRow("TT.MM.JJJJ") << "05.01.2023" << true << "05.01.2023";
     QTest::newRow("T.M.JJJJ") << "5.1.2023" << true << "05.01.2023";
     QTest::newRow("zweistelliges Jahr") << "05.01.24" << true << "05.01.2024";
-    QTest::newRow("Blanks aussen") << " 31.03.2023 " << true << "31.03.2023";
+    QTest::newRow("Blanks außen") << " 31.03.2023 " << true << "31.03.2023";
     QTest::newRow("ISO") << "2023-01-15" << true << "15.01.2023";
     QTest::newRow("Jahr unter 1000") << "15.01.999" << true << "15.01.999";
     QTest::newRow("Schalttag") << "29.02.2024" << true << "29.02.2024";
@@ -197,7 +187,7 @@ void TstText::datumLesen_data()
     QTest::newRow("Uhr dahinter") << "05.01.2023 10:30 Uhr" << false << "";
     QTest::newRow("T ohne Uhrzeit") << "2023-01-15T" << false << "";
     QTest::newRow("Text dahinter") << "05.01.2023 Miete" << false << "";
-    QTest::newRow("fuenfstelliges Jahr") << "05.01.20233" << false << "";
+    QTest::newRow("fünfstelliges Jahr") << "05.01.20233" << false << "";
     QTest::newRow("ISO kurz") << "2023-1-5" << false << "";
 }
 
@@ -221,6 +211,25 @@ void TstText::datumLesenLaesstZielBeiFehler()
     const Datum vorher = d;
     QVERIFY(!d.liesText(u"12/31/2023"));
     QCOMPARE(d, vorher);
+}
+
+void TstText::datumSchreiben()
+{
+    // Into a text that still holds something longer, as the booking run's
+    // texts do from the line before.
+    QString text = QStringLiteral("ein langer alter Inhalt");
+    const QList<std::pair<Datum, QString>> faelle = {
+        { Datum(2023, 1, 5), QStringLiteral("05.01.2023") },
+        { Datum(23, 12, 31), QStringLiteral("31.12.23") },
+        { Datum(0, 1, 1), QStringLiteral("01.01.0") },
+        { Datum(-45, 3, 15), QStringLiteral("15.03.-45") },
+        { Datum(9999999, 7, 9), QStringLiteral("09.07.9999999") },
+    };
+    for (const auto &[datum, erwartet] : faelle) {
+        datum.schreibeText(text);
+        QCOMPARE(text, erwartet);
+        QCOMPARE(datum.alsText(), erwartet);
+    }
 }
 
 void TstText::setzeJahrMonatTag_data()
@@ -253,7 +262,8 @@ void TstText::setzeJahrMonatTagHaengtNichtVomVorigenDatumAb()
 {
     // Set one at a time with a carry-over at each step, 2024-11-04 would turn
     // into 4 December whenever the date held before was a 31st.
-    for (const Datum vorher : {Datum(2023, 1, 31), Datum(2023, 2, 28), Datum(2024, 2, 29), Datum(2023, 12, 31)}) {
+    for (const Datum vorher :
+        { Datum(2023, 1, 31), Datum(2023, 2, 28), Datum(2024, 2, 29), Datum(2023, 12, 31) }) {
         Datum d = vorher;
         QVERIFY(d.setzeJahrMonatTag(2024, 11, 4));
         QCOMPARE(d.alsText(), QStringLiteral("04.11.2024"));

@@ -124,7 +124,7 @@ void TstVoreinstellungen::suche_data()
     QTest::newRow("StarMoney-CSV") << u"StarMoney-CSV"_s << u"Starmoney-CSV"_s;
     QTest::newRow("Starmoney-CSV") << u"Starmoney-CSV"_s << u"Starmoney-CSV"_s;
     QTest::newRow("klein") << u"lbb visa"_s << u"LBB VISA"_s;
-    QTest::newRow("gross") << u"VR"_s << u"VR"_s;
+    QTest::newRow("groß") << u"VR"_s << u"VR"_s;
     QTest::newRow("Selbstdefiniert") << u"Selbstdefiniert"_s << QString();
     QTest::newRow("leer") << QString() << QString();
     QTest::newRow("mit Blank") << u"VR "_s << QString();

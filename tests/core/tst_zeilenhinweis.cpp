@@ -51,7 +51,7 @@ void TstZeilenhinweis::hinweise_data()
         << QStringList { "kein Datum – wird ohne Datum übergeben; 2 statt 3 Felder", "", "",
                vorzeile + "; 1 statt 3 Felder" }
         << "2 Zeilen mit Hinweis: 2 ohne Datum, 2 mit anderer Feldanzahl";
-    QTest::newRow("zwei gleich haeufige Feldanzahlen")
+    QTest::newRow("zwei gleich häufige Feldanzahlen")
         << QStringList { "01.02.2023;1", "02.02.2023;2", "03.02.2023;3;x", "04.02.2023;4;y" }
         << QStringList { "ed_datum=1", "ed_betrag=2" }
         << QStringList { "2 statt 3 Felder", "2 statt 3 Felder", "", "" }
@@ -101,9 +101,9 @@ void TstZeilenhinweis::haeufigsteFeldanzahl_data()
 
     QTest::newRow("Vorspann und Buchungen")
         << QStringList { "Konto;123", "", "a;b;c", "d;e;f", "g;h" } << ";" << qint64(3);
-    QTest::newRow("Gleichstand: die groessere") << QStringList { "a;b", "c;d;e" } << ";" << qint64(3);
+    QTest::newRow("Gleichstand: die größere") << QStringList { "a;b", "c;d;e" } << ";" << qint64(3);
     QTest::newRow("langer Trenner") << QStringList { "a<>b<>c", "d<>e<>f", "g<>h" } << "<>" << qint64(3);
-    QTest::newRow("Buchstabe als Trenner, Gross und klein")
+    QTest::newRow("Buchstabe als Trenner, groß und klein")
         << QStringList { "axbXc", "dxexf", "g" } << "x" << qint64(3);
     QTest::newRow("lange Zeilen") << QStringList { QString(40, u';'), QString(40, u';'), ";" } << ";"
                                   << qint64(41);

@@ -45,7 +45,10 @@ private:
         return starte(m_batch, argumente, ausgabedatei);
     }
     Lauf kontenmappe(const QStringList &argumente) { return starte(m_kontenmappe, argumente); }
-    static QString fixture(const QString &name) { return QStringLiteral(CSVIMPORT_FIXTURES "/batch/") + name; }
+    static QString fixture(const QString &name)
+    {
+        return QStringLiteral(CSVIMPORT_FIXTURES "/batch/") + name;
+    }
 
     QTemporaryDir m_ordner;
     QTemporaryDir m_sonderdateien;
@@ -60,11 +63,13 @@ void TstBatch::init()
     QDir(m_ordner.path()).removeRecursively();
     QDir().mkpath(m_ordner.path());
     m_umgebung = QProcessEnvironment::systemEnvironment();
-    m_umgebung.insert(QStringLiteral("FINOXA_KONTENMAPPE"), m_ordner.filePath(QStringLiteral("Kontenmappe.sqlite")));
+    m_umgebung.insert(
+        QStringLiteral("FINOXA_KONTENMAPPE"), m_ordner.filePath(QStringLiteral("Kontenmappe.sqlite")));
     m_umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), m_ordner.filePath(QStringLiteral("config")));
     m_umgebung.insert(QStringLiteral("HOME"), m_ordner.path());
     m_umgebung.insert(QStringLiteral("FINOXA_JOURNAL"), m_ordner.filePath(QStringLiteral("Journal.sqlite")));
-    const Lauf angelegt = kontenmappe({QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto")});
+    const Lauf angelegt = kontenmappe(
+        { QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto") });
     QCOMPARE(angelegt.status, 0);
 }
 
@@ -95,7 +100,7 @@ void TstBatch::probelaufGibtDieBuchungenAus_data()
     QTest::newRow("im Bundle") << false;
     // As installed: bin/csv-import-batch links into the bundle, and the
     // account-names script is still found beside the real executable.
-    QTest::newRow("ueber eine Verknuepfung") << true;
+    QTest::newRow("über eine Verknüpfung") << true;
 }
 
 void TstBatch::probelaufGibtDieBuchungenAus()
@@ -112,28 +117,31 @@ void TstBatch::probelaufGibtDieBuchungenAus()
             QStringLiteral("--from"), QStringLiteral("01.01.2024"), QStringLiteral("--to=31.01.2024"),
             QStringLiteral("--dry-run"), fixture(QStringLiteral("girokonto.csv")) });
     QCOMPARE(lauf.fehler,
-        QStringLiteral("3 Buchungen würden übergeben, 2 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs.\n"));
+        QStringLiteral(
+            "3 Buchungen würden übergeben, 2 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs.\n"));
     QFile erwartet(fixture(QStringLiteral("girokonto-januar.erwartet")));
     QVERIFY(erwartet.open(QIODevice::ReadOnly));
     QCOMPARE(lauf.ausgabe, QString::fromUtf8(erwartet.readAll()));
     QCOMPARE(lauf.status, 0);
 
     // A dry run hands nothing over.
-    QCOMPARE(kontenmappe({QStringLiteral("buchungen")}).ausgabe, QString());
+    QCOMPARE(kontenmappe({ QStringLiteral("buchungen") }).ausgabe, QString());
 }
 
 void TstBatch::voreinstellungNachName()
 {
     // The preset replaces separator and columns of the settings file; its name
     // is matched ignoring case, as in the window.
-    const Lauf lauf = batch({QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
-        QStringLiteral("--preset"), QStringLiteral("dkb visa"), QStringLiteral("--account"), QStringLiteral("Sparkonto"),
-        QStringLiteral("--from"), QStringLiteral("01.01.2024"), QStringLiteral("--to"), QStringLiteral("31.01.2024"),
-        QStringLiteral("--reverse-sign"), QStringLiteral("--dry-run"), fixture(QStringLiteral("kreditkarte.csv"))});
+    const Lauf lauf = batch({ QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
+        QStringLiteral("--preset"), QStringLiteral("dkb visa"), QStringLiteral("--account"),
+        QStringLiteral("Sparkonto"), QStringLiteral("--from"), QStringLiteral("01.01.2024"),
+        QStringLiteral("--to"), QStringLiteral("31.01.2024"), QStringLiteral("--reverse-sign"),
+        QStringLiteral("--dry-run"), fixture(QStringLiteral("kreditkarte.csv")) });
     QCOMPARE(lauf.status, 0);
     QCOMPARE(lauf.ausgabe,
-        QStringLiteral("15.01.2024\t16.01.2024\t2390\tUnbekannt\tSparkonto\tSonstiges\t\tBuchhandlung Weiß\t#\n"
-                       "10.01.2024\t11.01.2024\t1200\tSparkonto\tUnbekannt\tSonstiges\t\tGutschrift Rückgabe\t#\n"));
+        QStringLiteral(
+            "15.01.2024\t16.01.2024\t2390\tUnbekannt\tSparkonto\tSonstiges\t\tBuchhandlung Weiß\t#\n"
+            "10.01.2024\t11.01.2024\t1200\tSparkonto\tUnbekannt\tSonstiges\t\tGutschrift Rückgabe\t#\n"));
 }
 
 void TstBatch::einzelneEinstellungen()
@@ -229,7 +237,8 @@ void TstBatch::rueckgabewerte_data()
     QVERIFY(legeFifoAn(fifo));
     for (const QString &sonderdatei : { fifo, QStringLiteral("/dev/zero") }) {
         QTest::addRow("Kontoauszug %s", qPrintable(sonderdatei))
-            << QStringList { QStringLiteral("--settings"), einstellungen, QStringLiteral("--dry-run"), sonderdatei }
+            << QStringList { QStringLiteral("--settings"), einstellungen, QStringLiteral("--dry-run"),
+                   sonderdatei }
             << 1
             << QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: Sie ist keine gewöhnliche Datei.")
                    .arg(sonderdatei)
@@ -255,16 +264,16 @@ void TstBatch::rueckgabewerte()
 
 void TstBatch::echterLaufSchreibtInDieKontenmappe()
 {
-    const Lauf lauf = batch({QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
-        QStringLiteral("--from"), QStringLiteral("01.01.2024"), QStringLiteral("--to"), QStringLiteral("31.01.2024"),
-        fixture(QStringLiteral("girokonto.csv"))});
+    const Lauf lauf = batch({ QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
+        QStringLiteral("--from"), QStringLiteral("01.01.2024"), QStringLiteral("--to"),
+        QStringLiteral("31.01.2024"), fixture(QStringLiteral("girokonto.csv")) });
     QCOMPARE(lauf.fehler,
         QStringLiteral("3 Buchungen übergeben, 2 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs.\n"));
     QCOMPARE(lauf.status, 0);
 
     QFile erwartet(fixture(QStringLiteral("girokonto-januar.erwartet")));
     QVERIFY(erwartet.open(QIODevice::ReadOnly));
-    QCOMPARE(kontenmappe({QStringLiteral("buchungen")}).ausgabe, QString::fromUtf8(erwartet.readAll()));
+    QCOMPARE(kontenmappe({ QStringLiteral("buchungen") }).ausgabe, QString::fromUtf8(erwartet.readAll()));
 }
 
 void TstBatch::zusammenfassung_data()
@@ -273,18 +282,18 @@ void TstBatch::zusammenfassung_data()
     QTest::addColumn<QString>("fehler");
     QTest::addColumn<int>("zeilen"); // lines on standard output
     QTest::newRow("nur Soll, Probelauf")
-        << QStringList{QStringLiteral("--from=01.01.2024"), QStringLiteral("--to=31.01.2024"),
-               QStringLiteral("--only-negative"), QStringLiteral("--dry-run")}
+        << QStringList { QStringLiteral("--from=01.01.2024"), QStringLiteral("--to=31.01.2024"),
+               QStringLiteral("--only-negative"), QStringLiteral("--dry-run") }
         << "2 Buchungen würden übergeben, 3 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs, 1 kein "
            "Soll-Umsatz.\n"
         << 2;
-    QTest::newRow("eine, Probelauf") << QStringList{QStringLiteral("--from=15.01.2024"), QStringLiteral("--to=15.01.2024"),
-                                            QStringLiteral("--dry-run")}
+    QTest::newRow("eine, Probelauf") << QStringList { QStringLiteral("--from=15.01.2024"),
+        QStringLiteral("--to=15.01.2024"), QStringLiteral("--dry-run") }
                                      << "1 Buchung würde übergeben, 4 Zeilen ausgelassen: 4 außerhalb des "
                                         "Datumsbereichs.\n"
                                      << 1;
     QTest::newRow("keine, echter Lauf")
-        << QStringList{QStringLiteral("--from=01.03.2024"), QStringLiteral("--to=31.03.2024")}
+        << QStringList { QStringLiteral("--from=01.03.2024"), QStringLiteral("--to=31.03.2024") }
         << "Keine Buchung übergeben: alle 5 Zeilen liegen außerhalb des Datumsbereichs 01.03.2024 bis "
            "31.03.2024.\n"
         << 0;
@@ -295,30 +304,31 @@ void TstBatch::zusammenfassung()
     QFETCH(QStringList, argumente);
     QFETCH(QString, fehler);
     QFETCH(int, zeilen);
-    const Lauf lauf = batch(QStringList{QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist"))}
-        + argumente + QStringList{fixture(QStringLiteral("girokonto.csv"))});
+    const Lauf lauf
+        = batch(QStringList { QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")) }
+            + argumente + QStringList { fixture(QStringLiteral("girokonto.csv")) });
     QCOMPARE(lauf.status, 0);
     QCOMPARE(lauf.fehler, fehler);
     // Left-out lines are counted, never printed as bookings.
     QCOMPARE(lauf.ausgabe.count(u'\n'), zeilen);
-    QCOMPARE(kontenmappe({QStringLiteral("buchungen")}).ausgabe, QString());
+    QCOMPARE(kontenmappe({ QStringLiteral("buchungen") }).ausgabe, QString());
 }
 
 void TstBatch::unbekanntesKontoImEchtenLauf()
 {
-    const Lauf lauf = batch({QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
-        QStringLiteral("--account"), QStringLiteral("Depot"), fixture(QStringLiteral("girokonto.csv"))});
+    const Lauf lauf = batch({ QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
+        QStringLiteral("--account"), QStringLiteral("Depot"), fixture(QStringLiteral("girokonto.csv")) });
     QCOMPARE(lauf.status, 1);
     QVERIFY2(lauf.fehler.contains(QStringLiteral("Das Konto \"Depot\" gibt es in der Kontenmappe nicht")),
         qPrintable(lauf.fehler));
-    QCOMPARE(kontenmappe({QStringLiteral("buchungen")}).ausgabe, QString());
+    QCOMPARE(kontenmappe({ QStringLiteral("buchungen") }).ausgabe, QString());
 }
 
 void TstBatch::ohneKontenmappe()
 {
     QFile::remove(m_umgebung.value(QStringLiteral("FINOXA_KONTENMAPPE")));
-    const Lauf lauf = batch({QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
-        fixture(QStringLiteral("girokonto.csv"))});
+    const Lauf lauf = batch({ QStringLiteral("--settings"), fixture(QStringLiteral("einstellungen.plist")),
+        fixture(QStringLiteral("girokonto.csv")) });
     QCOMPARE(lauf.status, 1);
     QVERIFY2(lauf.fehler.contains(QStringLiteral("keine Kontenmappe")), qPrintable(lauf.fehler));
     QVERIFY2(
@@ -345,11 +355,12 @@ void TstBatch::unlesbareEigeneEinstellungen()
         QVERIFY(QDir().mkpath(m_ordner.filePath(QStringLiteral("config"))));
         QVERIFY(art == u"FIFO" ? legeFifoAn(pfad) : QFile::link(art, pfad));
     }
-    const Lauf lauf = batch({QStringLiteral("--account"), QStringLiteral("Girokonto"), fixture(QStringLiteral("girokonto.csv"))});
+    const Lauf lauf = batch({ QStringLiteral("--account"), QStringLiteral("Girokonto"),
+        fixture(QStringLiteral("girokonto.csv")) });
     QCOMPARE(lauf.status, 1);
     QVERIFY2(lauf.fehler.contains(QStringLiteral("kann nicht gelesen werden")), qPrintable(lauf.fehler));
     QVERIFY2(lauf.fehler.contains(pfad), qPrintable(lauf.fehler));
-    QCOMPARE(kontenmappe({QStringLiteral("buchungen")}).ausgabe, QString());
+    QCOMPARE(kontenmappe({ QStringLiteral("buchungen") }).ausgabe, QString());
 }
 
 void TstBatch::probelaufInVolleAusgabe_data()

@@ -145,8 +145,9 @@ void TstJournalBatch::zweimalGesendetNichtsNeues()
                  QStringLiteral("3 der 3 Buchungen wurden bereits übergeben (zuletzt am %1 aus „januar.csv“)")
                      .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")))),
         qPrintable(lauf.fehler));
-    QVERIFY2(lauf.fehler.contains(QStringLiteral("3 bereits übergebene Buchungen ausgelassen.\nKeine Buchung "
-                                                 "übergeben: alle 3 Buchungen wurden bereits früher übergeben; ")),
+    QVERIFY2(
+        lauf.fehler.contains(QStringLiteral("3 bereits übergebene Buchungen ausgelassen.\nKeine Buchung "
+                                            "übergeben: alle 3 Buchungen wurden bereits früher übergeben; ")),
         qPrintable(lauf.fehler));
     QCOMPARE(gebucht(), QStringList({ "A", "B", "C" }));
 

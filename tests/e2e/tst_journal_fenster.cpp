@@ -166,15 +166,17 @@ void TstJournalFenster::zweitesSendenFragtEinmal()
     QCOMPARE(m_plattform.fragen.size(), 1);
     const QString heute = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     QCOMPARE(m_plattform.fragen.first(),
-        QStringLiteral("3 der 3 Buchungen wurden bereits übergeben (zuletzt am %1 aus „januar.csv“).").arg(heute));
-    QCOMPARE(m_plattform.knoepfe.first(),
+        QStringLiteral("3 der 3 Buchungen wurden bereits übergeben (zuletzt am %1 aus „januar.csv“).")
+            .arg(heute));
+    QCOMPARE(m_plattform.knoepfeJeFrage.first(),
         QStringList({ QStringLiteral("*Nur neue übergeben"), QStringLiteral("Alle übergeben"),
             QStringLiteral("Abbrechen") }));
     QCOMPARE(this->gebucht().size(), gebucht);
     QCOMPARE(m_plattform.modal, bestaetigt);
     QCOMPARE(m_plattform.meldungen.size(), meldung.isEmpty() ? 0 : 1);
     if (!meldung.isEmpty())
-        QVERIFY2(m_plattform.meldungen.first().startsWith(meldung), qPrintable(m_plattform.meldungen.first()));
+        QVERIFY2(
+            m_plattform.meldungen.first().startsWith(meldung), qPrintable(m_plattform.meldungen.first()));
 }
 
 void TstJournalFenster::nachAbgeschossenemStapellauf()
@@ -254,7 +256,7 @@ void TstJournalFenster::unbrauchbaresJournal()
     QCOMPARE(m_plattform.fragen.size(), 1);
     const QString frage = m_plattform.fragen.first();
     QVERIFY2(frage.contains(QStringLiteral("ist kein Importprotokoll")), qPrintable(frage));
-    QCOMPARE(m_plattform.knoepfe.first(),
+    QCOMPARE(m_plattform.knoepfeJeFrage.first(),
         QStringList({ QStringLiteral("Ohne Schutz übergeben"), QStringLiteral("*Abbrechen") }));
     QCOMPARE(this->gebucht().size(), gebucht);
     QVERIFY(fremd.open(QIODevice::ReadOnly));

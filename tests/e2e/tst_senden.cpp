@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -48,7 +48,7 @@ void TstSenden::init()
     QFile::remove(m_mappe);
     qputenv("FINOXA_KONTENMAPPE", QFile::encodeName(m_mappe));
     const int status = QProcess::execute(QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/kontenmappe"),
-        {QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto")});
+        { QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto") });
     QCOMPARE(status, 0);
     m_plattform = FakePlattform();
     setzeSkriptausfuehrer(&m_skripte);
@@ -91,7 +91,8 @@ QList<QStringList> TstSenden::gespeicherteBuchungen()
 {
     QList<QStringList> buchungen;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(m_mappe).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(m_mappe).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
         sqlite3_close(db);
         return buchungen;
     }
@@ -123,14 +124,14 @@ void TstSenden::auszugLandetFeldFuerFeldInDerKontenmappe()
     // The heading line is where the start marker points; it carries no date,
     // so it counts as today and the date range leaves it out, as it does July.
     const QList<QStringList> erwartet = {
-        {"03.06.2024", "04.06.2024", "123456", "Girokonto", "Unbekannt", "Haushalt", "Müller & Söhne",
-            "Rechnung 4711", "Referenz#Rechnung 4711"},
-        {"05.06.2024", "05.06.2024", "250000", "Unbekannt", "Girokonto", "Sonstiges", "Arbeitgeber GmbH",
-            "Gehalt Juni", "Referenz#Gehalt Juni"},
-        {"07.06.2024", "07.06.2024", "85000", "Girokonto", "Unbekannt", "Wohnen", "Kühn", "Miete Juni",
-            "Referenz#Miete Juni"},
-        {"30.06.2024", "01.07.2024", "490", "Girokonto", "Unbekannt", "Sonstiges", "Bank", "Entgelt",
-            "Referenz#Entgelt"},
+        { "03.06.2024", "04.06.2024", "123456", "Girokonto", "Unbekannt", "Haushalt", "Müller & Söhne",
+            "Rechnung 4711", "Referenz#Rechnung 4711" },
+        { "05.06.2024", "05.06.2024", "250000", "Unbekannt", "Girokonto", "Sonstiges", "Arbeitgeber GmbH",
+            "Gehalt Juni", "Referenz#Gehalt Juni" },
+        { "07.06.2024", "07.06.2024", "85000", "Girokonto", "Unbekannt", "Wohnen", "Kühn", "Miete Juni",
+            "Referenz#Miete Juni" },
+        { "30.06.2024", "01.07.2024", "490", "Girokonto", "Unbekannt", "Sonstiges", "Bank", "Entgelt",
+            "Referenz#Entgelt" },
     };
     QCOMPARE(gespeicherteBuchungen(), erwartet);
 }
@@ -174,8 +175,8 @@ void TstSenden::abbrechenNachEinigenBuchungen()
 
     // Stopped once the third booking or a later one is on its way; the
     // real script runs on meanwhile.
-    m_plattform.beimFortschritt = [](QWidget *fenster) {
-        auto *dialog = qobject_cast<Fortschrittsdialog *>(fenster);
+    m_plattform.beimFortschritt = [](QWidget *w) {
+        auto *dialog = qobject_cast<Fortschrittsdialog *>(w);
         QVERIFY(dialog);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->balken()->value() >= 2, 30000);
         QVERIFY(dialog->text()->text().endsWith(u" von 100 wird an Finoxa übergeben…"));

@@ -19,7 +19,7 @@ int FakePlattform::frage(QWidget *, const QString &text, const QStringList &knoe
     QStringList angeboten;
     for (qsizetype i = 0; i < knoepfe.size(); ++i)
         angeboten << (i == standard ? u'*' + knoepfe[i] : knoepfe[i]);
-    this->knoepfe.append(angeboten);
+    knoepfeJeFrage.append(angeboten);
     protokoll.append(QStringLiteral("frage: ") + text);
     const qsizetype gewaehlt = frageAntworten.isEmpty() ? -1 : knoepfe.indexOf(frageAntworten.takeFirst());
     return int(gewaehlt < 0 ? knoepfe.size() - 1 : gewaehlt);

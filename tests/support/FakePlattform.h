@@ -27,7 +27,7 @@ public:
     // closing the box does.
     QStringList frageAntworten;
     // The buttons of each question in turn, the default one marked "*".
-    QList<QStringList> knoepfe;
+    QList<QStringList> knoepfeJeFrage;
 
     // Runs when a window is shown modally, in place of the modal loop.
     std::function<void(QWidget *)> beimModalZeigen;

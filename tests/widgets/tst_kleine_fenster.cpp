@@ -128,7 +128,7 @@ void TstKleineFenster::aboutSchliessen_data()
     QTest::addColumn<QString>("wie");
     QTest::newRow("OK") << "OK";
     QTest::newRow("Return") << "Return";
-    QTest::newRow("Schliessfeld") << "Schliessfeld";
+    QTest::newRow("Schließfeld") << "Schliessfeld";
 }
 
 void TstKleineFenster::aboutSchliessen()

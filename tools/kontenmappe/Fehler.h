@@ -6,9 +6,9 @@
 // A failure the user is told about on stderr; `status` becomes the exit status.
 struct Fehler : std::runtime_error
 {
-    explicit Fehler(const std::string &meldung, int status = 1)
+    explicit Fehler(const std::string &meldung, int rueckgabe = 1)
         : std::runtime_error(meldung)
-        , status(status)
+        , status(rueckgabe)
     {
     }
     int status;

@@ -1,4 +1,4 @@
-#include "form/Statementtabelle.h"
+#include "form/Auszugstabelle.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -25,7 +25,7 @@ public:
 
 } // namespace
 
-Statementtabelle::Statementtabelle(QWidget *eltern)
+Auszugstabelle::Auszugstabelle(QWidget *eltern)
     : QTableView(eltern)
 {
     setItemDelegate(new Spaltenlinien(this));
