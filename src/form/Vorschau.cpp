@@ -4,6 +4,7 @@
 #include "form/Auszugstabelle.h"
 #include "form/Fenster1.h"
 #include "form/VorschauModell.h"
+#include "journal/Journal.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,7 +63,23 @@ Vorschau::Vorschau(Fenster1 &fenster)
 
 void Vorschau::aktualisieren()
 {
-    auto vorschau = std::make_shared<const Buchungsvorschau>(m_fenster.laufeingabe());
-    m_zusammenfassung->setText(vorschau->zusammenfassung());
-    m_modell->setzeVorschau(std::move(vorschau));
+    const Laufeingabe eingabe = m_fenster.laufeingabe();
+    auto vorschau = std::make_shared<const Buchungsvorschau>(eingabe);
+    QString zusammenfassung = vorschau->zusammenfassung();
+
+    // Read only: a preview never creates or changes the journal.
+    std::shared_ptr<const Abgleich> abgleich;
+    Journal journal;
+    if (!journal.oeffnen(journalPfad(), Journal::Zugriff::Lesen)) {
+        zusammenfassung += u' ' + journal.fehler();
+    } else if (vorschau->spaltenfehler().isEmpty() && journal.offen()) {
+        auto gefunden = std::make_shared<Abgleich>(abgleichen(eingabe, journal));
+        if (!gefunden->ok())
+            zusammenfassung += u' ' + gefunden->fehler;
+        else if (QString frage = gefunden->frage(); !frage.isEmpty())
+            zusammenfassung += u' ' + frage.replace(QStringLiteral("\n\n"), QStringLiteral(" "));
+        abgleich = std::move(gefunden);
+    }
+    m_zusammenfassung->setText(zusammenfassung);
+    m_modell->setzeVorschau(std::move(vorschau), std::move(abgleich));
 }

@@ -30,11 +30,20 @@ VorschauModell::VorschauModell(QObject *eltern)
 {
 }
 
-void VorschauModell::setzeVorschau(std::shared_ptr<const Buchungsvorschau> vorschau)
+void VorschauModell::setzeVorschau(
+    std::shared_ptr<const Buchungsvorschau> vorschau, std::shared_ptr<const Abgleich> abgleich)
 {
     beginResetModel();
     m_vorschau = std::move(vorschau);
+    m_abgleich = std::move(abgleich);
     endResetModel();
+}
+
+QString VorschauModell::vermerk(qint64 zeile) const
+{
+    if (!m_abgleich || m_vorschau->auslassung(zeile) != Auslassung::Keine)
+        return {};
+    return m_abgleich->vermerk(m_vorschau->zeile(zeile));
 }
 
 int VorschauModell::rowCount(const QModelIndex &parent) const
@@ -56,6 +65,8 @@ QString VorschauModell::rohtext(qint64 zeile, int spalte) const
     case Zeile:
         return QString::number(m_vorschau->zeile(zeile));
     case Ausgelassen:
+        if (const QString v = vermerk(zeile); !v.isEmpty())
+            return v;
         return auslassungsText(m_vorschau->auslassung(zeile));
     case Umsatz:
         return m_vorschau->umsatz(zeile);
@@ -80,7 +91,7 @@ QVariant VorschauModell::data(const QModelIndex &index, int role) const
     case RohtextRolle:
         return rohtext(zeile, spalte);
     case Qt::ForegroundRole:
-        if (m_vorschau->auslassung(zeile) != Auslassung::Keine)
+        if (m_vorschau->auslassung(zeile) != Auslassung::Keine || !vermerk(zeile).isEmpty())
             return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
         return {};
     case Qt::TextAlignmentRole:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "booking/Buchungsvorschau.h"
+#include "journal/Abgleich.h"
 
 #include <QAbstractTableModel>
 
@@ -9,7 +10,8 @@
 // The preview table: one row per line of the statement. Columns: the line
 // number, why the line is left out, the amount as money, the nine texts of
 // the booking and the note. Cells are read from the preview when the view
-// asks for them; left-out lines are greyed.
+// asks for them; left-out lines are greyed, and so are bookings the journal
+// says were handed over already, which a send leaves out unless asked to.
 class VorschauModell : public QAbstractTableModel
 {
     Q_OBJECT
@@ -28,7 +30,10 @@ public:
 
     explicit VorschauModell(QObject *eltern = nullptr);
 
-    void setzeVorschau(std::shared_ptr<const Buchungsvorschau> vorschau);
+    // `abgleich` is the statement matched against the journal; none when
+    // there is no journal to match against.
+    void setzeVorschau(
+        std::shared_ptr<const Buchungsvorschau> vorschau, std::shared_ptr<const Abgleich> abgleich = {});
     const Buchungsvorschau *vorschau() const { return m_vorschau.get(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -38,6 +43,9 @@ public:
 
 private:
     QString rohtext(qint64 zeile, int spalte) const;
+    // "bereits übergeben am …" for a booking the journal knows, else empty.
+    QString vermerk(qint64 zeile) const;
 
     std::shared_ptr<const Buchungsvorschau> m_vorschau;
+    std::shared_ptr<const Abgleich> m_abgleich;
 };

@@ -3,6 +3,8 @@
 #include "TemporaereEinstellungen.h"
 #include "form/Fenster1.h"
 #include "form/Importprotokoll.h"
+#include "form/Vorschau.h"
+#include "form/VorschauModell.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void unbrauchbaresJournal_data();
     void unbrauchbaresJournal();
     void importprotokollZeigtDieLaeufe();
+    void vorschauZeigtBereitsUebergebene();
 
 private:
     QString auszug(int anzahl);
@@ -287,6 +290,41 @@ void TstJournalFenster::importprotokollZeigtDieLaeufe()
     QCOMPARE(zeilen,
         QStringList({ QStringLiteral("januar.csv|Girokonto|1|2|abgeschlossen"),
             QStringLiteral("januar.csv|Girokonto|2|0|abgeschlossen") }));
+}
+
+// Before a second send the preview says which lines went over already and
+// greys them, since the send leaves them out; the journal stays untouched.
+void TstJournalFenster::vorschauZeigtBereitsUebergebene()
+{
+    Fenster1 fenster(m_plattform);
+    fenster.Event_Open();
+    senden(fenster, auszug(2));
+    m_plattform.dateiAntworten << auszug(3);
+    fenster.btn_datei_Action();
+    const QByteArray journal = [&] {
+        QFile datei(m_einstellungen->journal());
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    }();
+
+    Vorschau *vorschau = Vorschau::zeigen(fenster);
+    const QString heute = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    QVERIFY2(vorschau->zusammenfassung()->text().contains(
+                 QStringLiteral("2 der 3 Buchungen wurden bereits übergeben")),
+        qPrintable(vorschau->zusammenfassung()->text()));
+    QStringList spalte;
+    VorschauModell *modell = vorschau->modell();
+    for (int z = 0; z < modell->rowCount(); ++z)
+        spalte << modell->index(z, VorschauModell::Ausgelassen).data().toString();
+    const QString bereits = QStringLiteral("bereits übergeben am ") + heute;
+    QCOMPARE(
+        spalte, QStringList({ QStringLiteral("außerhalb des Datumsbereichs"), bereits, bereits, QString() }));
+    QVERIFY(modell->index(1, VorschauModell::ErsterText + 6).data(Qt::ForegroundRole).isValid());
+    QVERIFY(!modell->index(3, VorschauModell::ErsterText + 6).data(Qt::ForegroundRole).isValid());
+    vorschau->close();
+
+    QFile nachher(m_einstellungen->journal());
+    QVERIFY(nachher.open(QIODevice::ReadOnly));
+    QCOMPARE(nachher.readAll(), journal);
 }
 
 QTEST_MAIN(TstJournalFenster)
