@@ -168,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         pruefe(!ergebnis.meldung.isEmpty());
         break;
     case Laufergebnis::Art::Ungewiss:
-        // This sink never leaves a booking uncertain.
+    case Laufergebnis::Art::Abgebrochen:
+        // This sink never leaves a booking uncertain, and no one stops the run.
         pruefe(false);
         break;
     }
