@@ -82,9 +82,10 @@ bool nurZiffern(const QString &text)
 class PruefendeSenke : public Buchungssenke
 {
 public:
+    // No text handed over holds a NUL, the names included.
     PruefendeSenke(const QString &konto, const QString &spaltenname, int fehlerBei)
-        : m_konto(konto)
-        , m_spaltenname(spaltenname)
+        : m_konto(QString(konto).remove(QChar(0)))
+        , m_spaltenname(QString(spaltenname).remove(QChar(0)))
         , m_fehlerBei(fehlerBei)
     {
     }
@@ -92,6 +93,8 @@ public:
     Uebergabe uebergeben(const Buchung &buchung, QString &fehler) override
     {
         ++aufrufe;
+        for (const QString &text : buchung.alsListe())
+            pruefe(!text.contains(QChar(0)));
         pruefe(nurZiffern(buchung.betrag));
         const bool ohneRichtung = buchung.von_konto.isEmpty() && buchung.an_konto.isEmpty();
         const bool soll = buchung.von_konto == m_konto && buchung.an_konto == gegenkonto;
