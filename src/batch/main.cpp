@@ -1,6 +1,7 @@
 #include "batch/Stapelargumente.h"
 #include "batch/Stapelimport.h"
 #include "batch/Stapeljournal.h"
+#include "bridge/Prozessausfuehrer.h"
 
 #include <QCoreApplication>
 
@@ -24,5 +25,6 @@ int main(int argc, char *argv[])
     }
     if (gelesen.argumente.journalZeigen)
         return journalAusgeben(stdout, stderr);
-    return stapelimport(gelesen.argumente, stdout, stderr);
+    Prozessausfuehrer ausfuehrer;
+    return stapelimport(gelesen.argumente, Skriptbruecke(ausfuehrer, skriptOrdner()), stdout, stderr);
 }

@@ -38,13 +38,13 @@ void Fenster1::Event_Open()
     {
         // Finoxa may take its time; the window stays drawn meanwhile (oeffnen).
         Wartezeiger warten;
-        konten = Kontennamenermitteln({});
+        konten = m_skripte.Kontennamenermitteln({});
     }
     if (!konten.ok() || konten.ausgabe.isEmpty()) {
         // A failing script says why; an empty list where the local account
         // book stands in says how to make one.
         QString text = ohneKonten;
-        const QString warum = konten.ok() ? kontenmappeHinweis() : konten.meldung();
+        const QString warum = konten.ok() ? m_skripte.kontenmappeHinweis() : konten.meldung();
         if (!warum.isEmpty())
             text += u"\n\n" + warum;
         m_plattform.meldung(this, text);
