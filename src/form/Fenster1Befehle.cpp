@@ -86,11 +86,12 @@ void Fenster1::Programmende()
         || m_plattform.jaNeinFrage(this,
             QStringLiteral("Die Einstellungsdatei konnte beim Start nicht gelesen werden. Trotzdem mit den "
                            "jetzigen Werten überschreiben?"));
-    QString fehler;
-    if (schreiben
-        && !schreibeEinstellungen(einstellungsdateiPfad(), formular(), pop_konten()->currentText(),
-            pop_konten()->currentIndex(), &fehler))
-        m_plattform.meldung(this, fehler);
+    if (schreiben) {
+        const Ergebnis<void> geschrieben = schreibeEinstellungen(
+            einstellungsdateiPfad(), formular(), pop_konten()->currentText(), pop_konten()->currentIndex());
+        if (!geschrieben.ok())
+            m_plattform.meldung(this, geschrieben.meldung());
+    }
     m_beendet = true;
     m_plattform.beenden();
 }
