@@ -339,10 +339,10 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
         meldung(fehler, meldungDateiFehlt(argumente.kontoauszug));
         return laufFehler;
     }
-    const Ladeergebnis geladen
+    const Ergebnis<Kontoauszug> geladen
         = ladeKontoauszugAusDatei(argumente.kontoauszug, formular.encoding, trennzeichen);
     if (!geladen.ok()) {
-        meldung(fehler, geladen.fehler);
+        meldung(fehler, geladen.meldung());
         return laufFehler;
     }
     // The window asks; unattended, the run goes on as set and says how to read it right.
@@ -356,7 +356,7 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
 
     Laufeingabe eingabe;
     eingabe.formular = formular;
-    eingabe.auszug = &geladen.auszug;
+    eingabe.auszug = &geladen.wert();
     eingabe.konto = konto;
     eingabe.finoxabuchungsliste = finoxabuchungsliste;
 
@@ -371,7 +371,7 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
         senke.leeren();
         fehlernummer = senke.fehlernummer();
     } else {
-        const bool fortschritt = geladen.auszug.anz_zeilen > 1000 && isatty(fileno(fehler));
+        const bool fortschritt = geladen.wert().anz_zeilen > 1000 && isatty(fileno(fehler));
         Fortschrittssenke senke(skripte, fehler, fortschritt);
         ergebnis = journal.laufen(eingabe, senke);
     }
