@@ -81,8 +81,6 @@ public:
     // no account book yet: how to make one. Empty on macOS.
     QString kontenmappeHinweis() const;
 
-    const QString &ordner() const { return m_ordner; }
-
 private:
     Skriptergebnis ausfuehren(const QString &name, const QStringList &werte) const;
 

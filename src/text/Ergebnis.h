@@ -12,9 +12,8 @@ struct Fehler
 };
 
 // What a fallible function of the core returns: its value, or a Fehler.
-// `return wert;` and `return Fehler { text };` both convert. Results that
-// carry more than this (Skriptergebnis, Laufergebnis) answer ok() and
-// meldung() the same way.
+// `return wert;` and `return Fehler { text };` both convert. Skriptergebnis,
+// which carries more than this, answers ok() and meldung() the same way.
 template <typename T> class [[nodiscard]] Ergebnis
 {
 public:
