@@ -6,6 +6,7 @@
 //
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen draws into memory.
 
+#include "bridge/Prozessausfuehrer.h"
 #include "form/Fenster1.h"
 #include "form/Plattform.h"
 
@@ -86,7 +87,8 @@ double fensterLaden(const QString &pfad)
 {
     QElapsedTimer uhr;
     Dialogplattform plattform(pfad, uhr);
-    Fenster1 fenster(plattform);
+    Prozessausfuehrer ausfuehrer;
+    Fenster1 fenster(plattform, Skriptbruecke(ausfuehrer, skriptOrdner()));
     fenster.ed_separator()->setText(QStringLiteral(";"));
     fenster.pop_Encoding()->setCurrentIndex(0);
     fenster.show();

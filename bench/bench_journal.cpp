@@ -3,7 +3,7 @@
 // evaluation of the same statement alone; and the journal's share of a send
 // through the real booking script. Run from a Release or RelWithDebInfo build.
 
-#include "bridge/Skriptbruecke.h"
+#include "bridge/Prozessausfuehrer.h"
 #include "journal/Abgleich.h"
 #include "journal/Fingerabdruck.h"
 #include "journal/Journalsenke.h"

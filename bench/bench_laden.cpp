@@ -129,13 +129,13 @@ int speicherMessen(const QString &pfad)
     const double cpuVorher = cpuMs(RUSAGE_SELF);
     QElapsedTimer uhr;
     uhr.start();
-    const Ladeergebnis ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";"));
+    const Ergebnis<Kontoauszug> ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";"));
     const double wand = uhr.nsecsElapsed() / 1e6;
     const double cpu = cpuMs(RUSAGE_SELF) - cpuVorher;
     const qint64 spitze = speicherKb("VmHWM");
     const qint64 danach = speicherKb("VmRSS");
-    std::printf(
-        "%lld %lld %lld %lld %.1f %.1f\n", basis, spitze, danach, ergebnis.auszug.anz_zeilen, wand, cpu);
+    std::printf("%lld %lld %lld %lld %.1f %.1f\n", basis, spitze, danach,
+        ergebnis.ok() ? ergebnis.wert().anz_zeilen : 0, wand, cpu);
     return ergebnis.ok() ? 0 : 1;
 }
 
@@ -216,12 +216,16 @@ int main(int argc, char **argv)
     aus << "Datei: " << anzahlZeilen << " Zeilen, " << QString::number(megabyte, 'f', 1)
         << " MB, ISO 8859-1, Trennzeichen \";\"\n";
 
-    Ladeergebnis ergebnis;
+    Ergebnis<Kontoauszug> ergebnis = Kontoauszug();
     const Zeit laden = bestZeit([&] { ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";")); },
-        false, [&] { ergebnis = {}; });
-    if (!ergebnis.ok() || ergebnis.auszug.anz_zeilen != anzahlZeilen || ergebnis.auszug.anz_spalten != 12) {
-        aus << "Falsches Ergebnis: " << ergebnis.fehler << ' ' << ergebnis.auszug.anz_zeilen << ' '
-            << ergebnis.auszug.anz_spalten << '\n';
+        false, [&] { ergebnis = Kontoauszug(); });
+    if (!ergebnis.ok()) {
+        aus << "Falsches Ergebnis: " << ergebnis.meldung() << '\n';
+        return 1;
+    }
+    if (ergebnis.wert().anz_zeilen != anzahlZeilen || ergebnis.wert().anz_spalten != 12) {
+        aus << "Falsches Ergebnis: " << ergebnis.wert().anz_zeilen << ' ' << ergebnis.wert().anz_spalten
+            << '\n';
         return 1;
     }
 
@@ -259,7 +263,7 @@ int main(int argc, char **argv)
     // The table: the model keeps a pointer and the named headings, nothing per cell.
     const qint64 vorModell = speicherKb("VmRSS");
     AuszugsModell modell;
-    modell.setzeAuszug(&ergebnis.auszug);
+    modell.setzeAuszug(&ergebnis.wert());
     constexpr int sichtbareZeilen = 50;
     qsizetype zeichen = 0;
     QElapsedTimer uhr;

@@ -4,14 +4,13 @@
 // is the program's own, outside the script runs. Run from a Release or
 // RelWithDebInfo build.
 
-#include "bridge/Skriptbruecke.h"
+#include "bridge/Prozessausfuehrer.h"
 #include "form/Plattform.h"
 #include "form/Sendelauf.h"
 #include "form/Sendeschutz.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -23,8 +22,7 @@ namespace {
 
 constexpr int anzahl = 2000;
 
-// The bundle's scripts, whatever folder the benchmark runs from, with the
-// time spent inside them.
+// The real runner, with the time spent inside the scripts.
 class GemessenerAusfuehrer : public Skriptausfuehrer
 {
 public:
@@ -32,8 +30,7 @@ public:
     {
         QElapsedTimer uhr;
         uhr.start();
-        const Skriptergebnis ergebnis = m_echt.ausfuehren(
-            QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/") + QFileInfo(datei).fileName(), argumente);
+        const Skriptergebnis ergebnis = m_echt.ausfuehren(datei, argumente);
         imSkriptNs += uhr.nsecsElapsed();
         return ergebnis;
     }
@@ -89,7 +86,6 @@ int main(int argc, char *argv[])
     eingabe.konto = QStringLiteral("Girokonto");
 
     GemessenerAusfuehrer ausfuehrer;
-    setzeSkriptausfuehrer(&ausfuehrer);
     OhneDialoge plattform;
     QWidget fenster;
     fenster.show();
@@ -102,10 +98,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "Das Importprotokoll ließ sich nicht öffnen.\n");
         return 1;
     }
-    Sendelauf lauf(eingabe);
+    // The bundle's scripts, whatever folder the benchmark runs from.
+    Sendelauf lauf(eingabe, Skriptbruecke(ausfuehrer, QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES)));
     const Laufergebnis ergebnis = lauf.ausfuehren(plattform, &fenster, schutz);
     const qint64 gesamtNs = uhr.nsecsElapsed();
-    setzeSkriptausfuehrer(nullptr);
     if (!ergebnis.bestanden() || ergebnis.uebergeben != anzahl) {
         std::fprintf(stderr, "Lauf fehlgeschlagen: %s\n", qUtf8Printable(ergebnis.meldung));
         return 1;

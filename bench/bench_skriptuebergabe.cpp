@@ -3,7 +3,7 @@
 // a process 2,000 times. Run from a Release or RelWithDebInfo build.
 
 #include "booking/Buchungslauf.h"
-#include "bridge/Skriptbruecke.h"
+#include "bridge/Prozessausfuehrer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 // A statement whose one cell holds 20 MB, and a settings file whose
 // "Startpos:" holds 50 MB, beside the same with 1,000 characters: the time
 // to show and to repaint the table, and to open the form. Runs offscreen.
+#include "bridge/Prozessausfuehrer.h"
 #include "form/Auszugstabelle.h"
 #include "form/Fenster1.h"
 #include "form/Plattform.h"
@@ -66,7 +67,8 @@ qint64 formularOeffnen(qsizetype wertLaenge)
     datei.close();
 
     QtPlattform plattform;
-    Fenster1 fenster(plattform);
+    Prozessausfuehrer ausfuehrer;
+    Fenster1 fenster(plattform, Skriptbruecke(ausfuehrer, skriptOrdner()));
     fenster.show();
     QElapsedTimer uhr;
     uhr.start();

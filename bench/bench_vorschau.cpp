@@ -4,6 +4,7 @@
 // RelWithDebInfo build; the window is drawn offscreen.
 
 #include "booking/Buchungsvorschau.h"
+#include "bridge/Prozessausfuehrer.h"
 #include "form/Fenster1.h"
 #include "form/Plattform.h"
 #include "form/Vorschau.h"
@@ -157,7 +158,8 @@ int main(int argc, char *argv[])
 
     // The real window, from the menu command to its first screen.
     StillePlattform plattform;
-    Fenster1 fenster(plattform);
+    Prozessausfuehrer ausfuehrer;
+    Fenster1 fenster(plattform, Skriptbruecke(ausfuehrer, skriptOrdner()));
     fenster.auszug = auszug;
     fenster.setzeFormular(eingabe.formular);
     fenster.pop_konten()->addItem(eingabe.konto);

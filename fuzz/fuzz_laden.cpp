@@ -111,14 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString trennzeichen = trennzeichenAusEingabe(QString::fromUtf8(eingabe.sliced(1, kopfende - 1)));
     const QByteArray datei = eingabe.sliced(kopfende + 1).toByteArray();
 
-    const Ladeergebnis ergebnis = ladeKontoauszug(datei, encoding, trennzeichen);
+    const Ergebnis<Kontoauszug> ergebnis = ladeKontoauszug(datei, encoding, trennzeichen);
     pruefe(ergebnis.ok());
-    pruefeZeilen(ergebnis.auszug, trennzeichen, datei.contains('"'));
-    pruefeModell(ergebnis.auszug);
+    pruefeZeilen(ergebnis.wert(), trennzeichen, datei.contains('"'));
+    pruefeModell(ergebnis.wert());
 
     Tropfquelle quelle(datei, 1 + qint64(size % 17));
     quelle.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    const Ladeergebnis getropft = ladeKontoauszug(quelle, encoding, trennzeichen);
-    pruefe(getropft.ok() && gleich(getropft.auszug, ergebnis.auszug));
+    const Ergebnis<Kontoauszug> getropft = ladeKontoauszug(quelle, encoding, trennzeichen);
+    pruefe(getropft.ok() && gleich(getropft.wert(), ergebnis.wert()));
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "bridge/Prozessausfuehrer.h"
 #include "form/DeutscheQtTexte.h"
 #include "form/Fenster1.h"
 #include "form/Menue.h"
@@ -19,8 +20,10 @@ int main(int argc, char *argv[])
 #endif
 
     QtPlattform plattform;
+    Prozessausfuehrer ausfuehrer;
+    const Skriptbruecke skripte(ausfuehrer, skriptOrdner());
     // Opens from within the event loop, so that a quit requested while
     // opening takes effect.
-    Fenster1::instanz(plattform).oeffnen();
+    Fenster1::instanz(plattform, skripte).oeffnen();
     return app.exec();
 }

@@ -83,19 +83,18 @@ QString geschrieben(const QStringList &argumente, const QString &name)
     return u"--" + name;
 }
 
-bool istSchluesselUndWert(const QString &zuweisung, QString &fehler)
+Ergebnis<void> pruefeSchluesselUndWert(const QString &zuweisung)
 {
     const qsizetype gleich = zuweisung.indexOf(u'=');
-    if (gleich <= 0) {
-        fehler = QStringLiteral("--set erwartet SCHLÜSSEL=WERT, nicht \"%1\".").arg(zuweisung);
-        return false;
-    }
+    if (gleich <= 0)
+        return Fehler { QStringLiteral("--set erwartet SCHLÜSSEL=WERT, nicht \"%1\".").arg(zuweisung) };
     if (!einstellungsSchluessel().contains(zuweisung.first(gleich), Qt::CaseInsensitive)) {
-        fehler = QStringLiteral("--set: \"%1\" ist kein Schlüssel der Einstellungsdatei. Möglich sind: %2")
-                     .arg(zuweisung.first(gleich), einstellungsSchluessel().join(QStringLiteral(", ")));
-        return false;
+        return Fehler {
+            QStringLiteral("--set: \"%1\" ist kein Schlüssel der Einstellungsdatei. Möglich sind: %2")
+                .arg(zuweisung.first(gleich), einstellungsSchluessel().join(QStringLiteral(", ")))
+        };
     }
-    return true;
+    return {};
 }
 
 // `teile` after `anfang`, each after a blank, in lines of at most 78
@@ -117,14 +116,9 @@ QString umbrochen(const QString &anfang, const QStringList &teile, const QString
 
 } // namespace
 
-Stapelargumentergebnis leseStapelargumente(const QStringList &argumente)
+Ergebnis<Stapelargumente> leseStapelargumente(const QStringList &argumente)
 {
-    Stapelargumentergebnis ergebnis;
-    Stapelargumente &a = ergebnis.argumente;
-    const auto fehler = [&](const QString &text) {
-        ergebnis.fehler = text;
-        return ergebnis;
-    };
+    Stapelargumente a;
 
     QCommandLineParser parser;
     // "-help" and "--help" alike; no bundling of one-letter options.
@@ -133,17 +127,17 @@ Stapelargumentergebnis leseStapelargumente(const QStringList &argumente)
         parser.addOption(QCommandLineOption(option.namen, option.hilfe, option.wert));
     if (!parser.parse(QStringList { QStringLiteral("csv-import-batch") } + argumente)) {
         if (!parser.unknownOptionNames().isEmpty())
-            return fehler(QStringLiteral("Unbekannte Option: %1")
-                              .arg(geschrieben(argumente, parser.unknownOptionNames().first())));
+            return Fehler { QStringLiteral("Unbekannte Option: %1")
+                                .arg(geschrieben(argumente, parser.unknownOptionNames().first())) };
         // The parser's own texts are English; its message names the option in quotes.
         const QString name
             = QRegularExpression(QStringLiteral("'-*([^'=]*)")).match(parser.errorText()).captured(1);
         const Option *option = findeOption(name);
         if (!option)
-            return fehler(parser.errorText());
-        return fehler(option->wert.isEmpty()
+            return Fehler { parser.errorText() };
+        return Fehler { option->wert.isEmpty()
                 ? QStringLiteral("Die Option %1 nimmt keinen Wert.").arg(langerName(*option))
-                : QStringLiteral("Die Option %1 braucht einen Wert.").arg(langerName(*option)));
+                : QStringLiteral("Die Option %1 braucht einen Wert.").arg(langerName(*option)) };
     }
 
     a.hilfe = parser.isSet(QStringLiteral("help"));
@@ -163,19 +157,18 @@ Stapelargumentergebnis leseStapelargumente(const QStringList &argumente)
     a.journalZeigen = parser.isSet(QStringLiteral("journal"));
 
     if (a.hilfe || a.version || (a.journalZeigen && parser.positionalArguments().isEmpty()))
-        return ergebnis;
+        return a;
     for (const QString &zuweisung : std::as_const(a.setzen)) {
-        QString text;
-        if (!istSchluesselUndWert(zuweisung, text))
-            return fehler(text);
+        if (const Ergebnis<void> geprueft = pruefeSchluesselUndWert(zuweisung); !geprueft.ok())
+            return Fehler { geprueft.meldung() };
     }
     const QStringList dateien = parser.positionalArguments();
     if (dateien.isEmpty())
-        return fehler(QStringLiteral("Es fehlt die Kontoauszugsdatei."));
+        return Fehler { QStringLiteral("Es fehlt die Kontoauszugsdatei.") };
     if (dateien.size() > 1)
-        return fehler(QStringLiteral("Bitte nur eine Kontoauszugsdatei angeben."));
+        return Fehler { QStringLiteral("Bitte nur eine Kontoauszugsdatei angeben.") };
     a.kontoauszug = dateien.first();
-    return ergebnis;
+    return a;
 }
 
 QString stapelKurzhilfe()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Ergebnis.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,14 +26,8 @@ struct Stapelargumente
     QString kontoauszug; // STATEMENT
 };
 
-struct Stapelargumentergebnis
-{
-    Stapelargumente argumente;
-    QString fehler; // German, empty when the arguments are usable
-};
-
 // `argumente` without the program name.
-Stapelargumentergebnis leseStapelargumente(const QStringList &argumente);
+Ergebnis<Stapelargumente> leseStapelargumente(const QStringList &argumente);
 
 QString stapelKurzhilfe();
 QString stapelHilfe();

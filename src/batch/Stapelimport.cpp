@@ -183,8 +183,9 @@ QString ausgabefehler(int fehlernummer)
 class Fortschrittssenke : public Skriptsenke
 {
 public:
-    Fortschrittssenke(FILE *fehler, bool fortschritt)
-        : m_fehler(fehler)
+    Fortschrittssenke(const Skriptbruecke &skripte, FILE *fehler, bool fortschritt)
+        : Skriptsenke(skripte)
+        , m_fehler(fehler)
         , m_fortschritt(fortschritt)
     {
     }
@@ -229,7 +230,7 @@ QString probelaufZeile(const QStringList &texte)
     return QString::fromUtf8(zeile);
 }
 
-int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
+int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte, FILE *ausgabe, FILE *fehler)
 {
     // The form, as the window would have it after opening.
     Importformular formular;
@@ -307,12 +308,12 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
 
     QString konto = argumente.konto;
     if (konto.isEmpty() || !argumente.probelauf) {
-        const Skriptergebnis liste = Kontennamenermitteln({});
+        const Skriptergebnis liste = skripte.Kontennamenermitteln({});
         if (!liste.ok() || liste.ausgabe.isEmpty()) {
             QString text = liste.meldung();
             if (liste.ok()) {
                 text = QStringLiteral("Es ist keine Kontenmappe geöffnet: die Kontenliste ist leer.");
-                if (const QString hinweis = kontenmappeHinweis(); !hinweis.isEmpty())
+                if (const QString hinweis = skripte.kontenmappeHinweis(); !hinweis.isEmpty())
                     text += u'\n' + hinweis;
             }
             meldung(fehler, text);
@@ -338,10 +339,10 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
         meldung(fehler, meldungDateiFehlt(argumente.kontoauszug));
         return laufFehler;
     }
-    const Ladeergebnis geladen
+    const Ergebnis<Kontoauszug> geladen
         = ladeKontoauszugAusDatei(argumente.kontoauszug, formular.encoding, trennzeichen);
     if (!geladen.ok()) {
-        meldung(fehler, geladen.fehler);
+        meldung(fehler, geladen.meldung());
         return laufFehler;
     }
     // The window asks; unattended, the run goes on as set and says how to read it right.
@@ -355,7 +356,7 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
 
     Laufeingabe eingabe;
     eingabe.formular = formular;
-    eingabe.auszug = &geladen.auszug;
+    eingabe.auszug = &geladen.wert();
     eingabe.konto = konto;
     eingabe.finoxabuchungsliste = finoxabuchungsliste;
 
@@ -370,8 +371,8 @@ int stapelimport(const Stapelargumente &argumente, FILE *ausgabe, FILE *fehler)
         senke.leeren();
         fehlernummer = senke.fehlernummer();
     } else {
-        const bool fortschritt = geladen.auszug.anz_zeilen > 1000 && isatty(fileno(fehler));
-        Fortschrittssenke senke(fehler, fortschritt);
+        const bool fortschritt = geladen.wert().anz_zeilen > 1000 && isatty(fileno(fehler));
+        Fortschrittssenke senke(skripte, fehler, fortschritt);
         ergebnis = journal.laufen(eingabe, senke);
     }
     // Buffered output may fail only now, on its last flush.

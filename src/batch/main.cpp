@@ -1,6 +1,7 @@
 #include "batch/Stapelargumente.h"
 #include "batch/Stapelimport.h"
 #include "batch/Stapeljournal.h"
+#include "bridge/Prozessausfuehrer.h"
 
 #include <QCoreApplication>
 
@@ -9,20 +10,22 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const Stapelargumentergebnis gelesen = leseStapelargumente(app.arguments().mid(1));
-    if (!gelesen.fehler.isEmpty()) {
-        std::fputs(qUtf8Printable(gelesen.fehler + u'\n' + stapelKurzhilfe()), stderr);
+    const Ergebnis<Stapelargumente> gelesen = leseStapelargumente(app.arguments().mid(1));
+    if (!gelesen.ok()) {
+        std::fputs(qUtf8Printable(gelesen.meldung() + u'\n' + stapelKurzhilfe()), stderr);
         return 2;
     }
-    if (gelesen.argumente.version) {
+    const Stapelargumente &argumente = gelesen.wert();
+    if (argumente.version) {
         std::fputs("csv-import-batch " CSVIMPORT_VERSION "\n", stdout);
         return 0;
     }
-    if (gelesen.argumente.hilfe) {
+    if (argumente.hilfe) {
         std::fputs(qUtf8Printable(stapelHilfe()), stdout);
         return 0;
     }
-    if (gelesen.argumente.journalZeigen)
+    if (argumente.journalZeigen)
         return journalAusgeben(stdout, stderr);
-    return stapelimport(gelesen.argumente, stdout, stderr);
+    Prozessausfuehrer ausfuehrer;
+    return stapelimport(argumente, Skriptbruecke(ausfuehrer, skriptOrdner()), stdout, stderr);
 }

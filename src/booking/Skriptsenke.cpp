@@ -1,7 +1,5 @@
 #include "booking/Skriptsenke.h"
 
-#include "bridge/Skriptbruecke.h"
-
 #include <QLocale>
 
 #include <array>
@@ -11,7 +9,7 @@ Uebergabe Skriptsenke::uebergeben(const Buchung &buchung, QString &fehler)
     fehler = zuLangFuerSkript(buchung);
     if (!fehler.isEmpty())
         return Uebergabe::Gescheitert;
-    const Skriptergebnis ergebnis = buchungViaDA3(buchung.alsListe());
+    const Skriptergebnis ergebnis = m_skripte.buchungViaDA3(buchung.alsListe());
     if (ergebnis.ok())
         return Uebergabe::Erfolgt;
     fehler = ergebnis.meldung();

@@ -5,19 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace {
-
-Skriptausfuehrer *installierterAusfuehrer = nullptr;
-
-Skriptergebnis skriptAusfuehren(const QString &name, const QStringList &werte)
-{
-    // Looked up on every call, so a script replaced while the program runs is
-    // the one that runs next.
-    return skriptausfuehrer().ausfuehren(skriptOrdner() + u'/' + name, werte);
-}
-
-} // namespace
-
 QString skriptOrdner(const QString &programmOrdner)
 {
     // The program is Contents/MacOS/csv-import: two folders up from the
@@ -27,30 +14,35 @@ QString skriptOrdner(const QString &programmOrdner)
 
 QString skriptOrdner() { return skriptOrdner(QCoreApplication::applicationDirPath()); }
 
-Skriptausfuehrer &skriptausfuehrer()
+Skriptbruecke::Skriptbruecke(Skriptausfuehrer &ausfuehrer, QString ordner)
+    : m_ausfuehrer(&ausfuehrer)
+    , m_ordner(std::move(ordner))
 {
-    static Prozessausfuehrer standard;
-    return installierterAusfuehrer ? *installierterAusfuehrer : standard;
 }
 
-void setzeSkriptausfuehrer(Skriptausfuehrer *ausfuehrer) { installierterAusfuehrer = ausfuehrer; }
-
-Skriptergebnis buchungViaDA3(const QStringList &werte)
+Skriptergebnis Skriptbruecke::ausfuehren(const QString &name, const QStringList &werte) const
 {
-    return skriptAusfuehren(QStringLiteral("buchungViaDA3.scpt"), werte);
+    // The file is named anew on every call, so a script replaced while the
+    // program runs is the one that runs next.
+    return m_ausfuehrer->ausfuehren(m_ordner + u'/' + name, werte);
 }
 
-Skriptergebnis Kontennamenermitteln(const QStringList &werte)
+Skriptergebnis Skriptbruecke::buchungViaDA3(const QStringList &werte) const
 {
-    return skriptAusfuehren(QStringLiteral("Kontennamen ermitteln.scpt"), werte);
+    return ausfuehren(QStringLiteral("buchungViaDA3.scpt"), werte);
 }
 
-QString kontenmappeHinweis()
+Skriptergebnis Skriptbruecke::Kontennamenermitteln(const QStringList &werte) const
+{
+    return ausfuehren(QStringLiteral("Kontennamen ermitteln.scpt"), werte);
+}
+
+QString Skriptbruecke::kontenmappeHinweis() const
 {
 #ifdef Q_OS_MACOS
     return {};
 #else
-    QString programm = QDir::toNativeSeparators(QDir(skriptOrdner()).filePath(QStringLiteral("kontenmappe")));
+    QString programm = QDir::toNativeSeparators(QDir(m_ordner).filePath(QStringLiteral("kontenmappe")));
     // Typed into a shell as it stands, also from a folder with blanks in its name.
     if (programm.contains(u' ') || programm.contains(u'"') || programm.contains(u'\''))
         programm = u'\'' + programm.replace(u'\'', QStringLiteral("'\\''")) + u'\'';

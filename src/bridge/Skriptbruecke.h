@@ -4,8 +4,7 @@
 #include <QStringList>
 
 // The two scripts in the bundle's Resources folder through which the program
-// talks to the accounting application. The script is found anew on every
-// call: from the running executable up two folders, into "Resources".
+// talks to the accounting application.
 
 struct Skriptergebnis
 {
@@ -58,35 +57,36 @@ public:
     virtual Skriptergebnis ausfuehren(const QString &datei, const QStringList &argumente) = 0;
 };
 
-// On macOS: /usr/bin/osascript FILE ARGS...; elsewhere the file itself is
-// started as a program with ARGS. Waits for the end.
-class Prozessausfuehrer : public Skriptausfuehrer
-{
-public:
-    explicit Prozessausfuehrer(int zeitlimitMs = 5 * 60 * 1000);
-    Skriptergebnis ausfuehren(const QString &datei, const QStringList &argumente) override;
-
-private:
-    int m_zeitlimitMs;
-};
-
 // The Resources folder of the running program's bundle.
 QString skriptOrdner();
 // The same rule for a given program folder (the bundle's Contents/MacOS).
 QString skriptOrdner(const QString &programmOrdner);
 
-// The runner the program uses; tests may install another one.
-Skriptausfuehrer &skriptausfuehrer();
-void setzeSkriptausfuehrer(Skriptausfuehrer *ausfuehrer); // nullptr restores the default
+// The two scripts, run by `ausfuehrer` from `ordner`. The program gives one
+// to each window and run; tests give one with a stand-in runner or folder.
+// Cheap to copy; the runner must outlive every copy and is called from the
+// thread that runs the booking.
+class Skriptbruecke
+{
+public:
+    Skriptbruecke(Skriptausfuehrer &ausfuehrer, QString ordner);
 
-// The booking script, with the nine texts of one booking.
-Skriptergebnis buchungViaDA3(const QStringList &werte);
-// The account-names script; its output is the account names joined by ", ".
-Skriptergebnis Kontennamenermitteln(const QStringList &werte);
+    // The booking script, with the nine texts of one booking.
+    Skriptergebnis buchungViaDA3(const QStringList &werte) const;
+    // The account-names script; its output is the account names joined by ", ".
+    Skriptergebnis Kontennamenermitteln(const QStringList &werte) const;
 
-// Where the local account book stands in for the accounting application
-// (everywhere but macOS), an empty account-names result means there is no
-// account book yet: how to make one. Empty on macOS.
-QString kontenmappeHinweis();
+    // Where the local account book stands in for the accounting application
+    // (everywhere but macOS), an empty account-names result means there is
+    // no account book yet: how to make one. Empty on macOS.
+    QString kontenmappeHinweis() const;
+
+private:
+    Skriptergebnis ausfuehren(const QString &name, const QStringList &werte) const;
+
+    Skriptausfuehrer *m_ausfuehrer;
+    QString m_ordner;
+};
+
 // The account names in that output, in its order.
 QStringList kontennamen(const QString &ausgabe);

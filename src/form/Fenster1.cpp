@@ -67,9 +67,10 @@ bool istFeldOderTabelle(const Steuerelement &s)
 
 } // namespace
 
-Fenster1::Fenster1(Plattform &plattform, QWidget *eltern)
+Fenster1::Fenster1(Plattform &plattform, const Skriptbruecke &skripte, QWidget *eltern)
     : QMainWindow(eltern)
     , m_plattform(plattform)
+    , m_skripte(skripte)
 {
     Q_ASSERT(!s_instanz);
     s_instanz = this;
@@ -99,10 +100,10 @@ Fenster1::~Fenster1() { s_instanz = nullptr; }
 
 Fenster1 *Fenster1::instanz() { return s_instanz; }
 
-Fenster1 &Fenster1::instanz(Plattform &plattform)
+Fenster1 &Fenster1::instanz(Plattform &plattform, const Skriptbruecke &skripte)
 {
     if (!s_instanz) {
-        auto *fenster = new Fenster1(plattform);
+        auto *fenster = new Fenster1(plattform, skripte);
         fenster->setAttribute(Qt::WA_DeleteOnClose);
     }
     return *s_instanz;

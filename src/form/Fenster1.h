@@ -1,6 +1,7 @@
 #pragma once
 
 #include "booking/Buchungslauf.h"
+#include "bridge/Skriptbruecke.h"
 #include "form/Fenster1Steuerelemente.h"
 #include "importform/Importformular.h"
 #include "statement/Kontoauszug.h"
@@ -48,19 +49,19 @@ template <> struct Steuerklasse<Steuerart::Ankreuzfeld>
 
 // The main window: the import form, the statement table and the commands.
 // It exists at most once. Everything that blocks or ends the program goes
-// through the Plattform it is given.
+// through the Plattform it is given, every script through its Skriptbruecke.
 class Fenster1 : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit Fenster1(Plattform &plattform, QWidget *eltern = nullptr);
+    Fenster1(Plattform &plattform, const Skriptbruecke &skripte, QWidget *eltern = nullptr);
     ~Fenster1() override;
 
     // The open main window, or none.
     static Fenster1 *instanz();
     // The open main window, created when there is none; it is destroyed when closed.
-    static Fenster1 &instanz(Plattform &plattform);
+    static Fenster1 &instanz(Plattform &plattform, const Skriptbruecke &skripte);
 
     // One accessor per control, named like it and typed by its kind: QLabel *Label2() const.
 #define FENSTER1_ZUGRIFF(kennung, sorte)                                                                     \
@@ -164,6 +165,7 @@ private:
     bool auszugLesen();
 
     Plattform &m_plattform;
+    Skriptbruecke m_skripte;
     bool m_beendet = false; // the quit has been requested
     bool m_einstellungenUnlesbar = false; // the settings file existed but could not be read
     bool m_oeffnenNachDemZeichnen = false;

@@ -38,13 +38,13 @@ void Fenster1::Event_Open()
     {
         // Finoxa may take its time; the window stays drawn meanwhile (oeffnen).
         Wartezeiger warten;
-        konten = Kontennamenermitteln({});
+        konten = m_skripte.Kontennamenermitteln({});
     }
     if (!konten.ok() || konten.ausgabe.isEmpty()) {
         // A failing script says why; an empty list where the local account
         // book stands in says how to make one.
         QString text = ohneKonten;
-        const QString warum = konten.ok() ? kontenmappeHinweis() : konten.meldung();
+        const QString warum = konten.ok() ? m_skripte.kontenmappeHinweis() : konten.meldung();
         if (!warum.isEmpty())
             text += u"\n\n" + warum;
         m_plattform.meldung(this, text);
@@ -86,11 +86,12 @@ void Fenster1::Programmende()
         || m_plattform.jaNeinFrage(this,
             QStringLiteral("Die Einstellungsdatei konnte beim Start nicht gelesen werden. Trotzdem mit den "
                            "jetzigen Werten überschreiben?"));
-    QString fehler;
-    if (schreiben
-        && !schreibeEinstellungen(einstellungsdateiPfad(), formular(), pop_konten()->currentText(),
-            pop_konten()->currentIndex(), &fehler))
-        m_plattform.meldung(this, fehler);
+    if (schreiben) {
+        const Ergebnis<void> geschrieben = schreibeEinstellungen(
+            einstellungsdateiPfad(), formular(), pop_konten()->currentText(), pop_konten()->currentIndex());
+        if (!geschrieben.ok())
+            m_plattform.meldung(this, geschrieben.meldung());
+    }
     m_beendet = true;
     m_plattform.beenden();
 }

@@ -53,16 +53,24 @@ bool Fenster1::auszugLesen()
         return false;
     }
 
-    Ladeergebnis geladen = ladeKontoauszugAusDatei(f, pop_Encoding()->currentIndex(), auszug.trennzeichen);
+    Ergebnis<Kontoauszug> geladen
+        = ladeKontoauszugAusDatei(f, pop_Encoding()->currentIndex(), auszug.trennzeichen);
     if (!geladen.ok())
-        m_plattform.meldung(this, geladen.fehler);
+        m_plattform.meldung(this, geladen.meldung());
     // Every column gets the same width, so the header's default size gives
     // it at once, however many columns a line makes; the reset below applies it.
     Listbox1()->horizontalHeader()->setDefaultSectionSize(spaltenbreite(ed_breite()->text()));
-    // On failure the result is an empty statement, so the counts and the
-    // table agree all the same. The model lets go of the old lines first.
+    // On failure the statement is emptied but keeps the separator, so the
+    // counts and the table agree all the same. The model lets go of the old
+    // lines first.
     m_modell->setzeAuszug(nullptr);
-    auszug = std::move(geladen.auszug);
+    if (geladen.ok()) {
+        auszug = std::move(geladen).wert();
+    } else {
+        Kontoauszug leer;
+        leer.trennzeichen = auszug.trennzeichen;
+        auszug = std::move(leer);
+    }
     m_tabelleninhalt = auszug;
     m_modell->setzeAuszug(&m_tabelleninhalt);
     return geladen.ok();

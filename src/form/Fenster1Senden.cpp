@@ -50,7 +50,7 @@ Laufergebnis Fenster1::senden(const Laufeingabe &eingabe)
             gesperrt.append(w);
         }
     }
-    Sendelauf lauf(eingabe);
+    Sendelauf lauf(eingabe, m_skripte);
     m_lauf = &lauf;
     ergebnis = lauf.ausfuehren(m_plattform, this, schutz);
     m_lauf = nullptr;

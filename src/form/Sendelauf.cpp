@@ -10,9 +10,10 @@
 
 #include <memory>
 
-Sendelauf::Sendelauf(const Laufeingabe &eingabe)
+Sendelauf::Sendelauf(const Laufeingabe &eingabe, const Skriptbruecke &skripte)
     : m_auszug(eingabe.auszug ? *eingabe.auszug : Kontoauszug())
     , m_eingabe(eingabe)
+    , m_skripte(skripte)
 {
     m_eingabe.auszug = &m_auszug;
 }
@@ -46,7 +47,7 @@ Laufergebnis Sendelauf::ausfuehren(Plattform &plattform, QWidget *eltern, Sendes
     Laufergebnis ergebnis;
     QEventLoop schleife;
     std::unique_ptr<QThread> arbeiter(QThread::create([&] {
-        Skriptsenke senke;
+        Skriptsenke senke(m_skripte);
         ergebnis = schutz.laufen(m_eingabe, senke, beobachter);
     }));
     QObject::connect(arbeiter.get(), &QThread::finished, &schleife, &QEventLoop::quit);

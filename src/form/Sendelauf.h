@@ -1,6 +1,7 @@
 #pragma once
 
 #include "booking/Buchungslauf.h"
+#include "bridge/Skriptbruecke.h"
 
 #include <atomic>
 
@@ -15,8 +16,8 @@ class Sendelauf
 {
 public:
     // Copies the statement, so that loading another file meanwhile cannot
-    // change what is being sent.
-    explicit Sendelauf(const Laufeingabe &eingabe);
+    // change what is being sent. The bookings go to the scripts of `skripte`.
+    Sendelauf(const Laufeingabe &eingabe, const Skriptbruecke &skripte);
 
     // Returns when the run has ended, normally, by a failure or stopped. The
     // run goes through `schutz`, which has been prepared for this input.
@@ -27,5 +28,6 @@ public:
 private:
     Kontoauszug m_auszug;
     Laufeingabe m_eingabe;
+    Skriptbruecke m_skripte;
     std::atomic<bool> m_abbrechen = false;
 };

@@ -235,31 +235,26 @@ bool schreibeGanz(QIODevice &ziel, QByteArrayView text)
     return true;
 }
 
-bool schreibeEinstellungen(const QString &pfad, const Importformular &formular, const QString &kontoName,
-    int kontoIndex, QString *fehler)
+Ergebnis<void> schreibeEinstellungen(
+    const QString &pfad, const Importformular &formular, const QString &kontoName, int kontoIndex)
 {
-    const auto scheitern = [fehler](const QString &meldung) {
-        if (fehler)
-            *fehler = meldung;
-        return false;
-    };
     if (pfad.isEmpty())
-        return scheitern(QStringLiteral(
-            "Die Einstellungen konnten nicht gespeichert werden: Es gibt keinen Ordner für Einstellungen."));
+        return Fehler { QStringLiteral(
+            "Die Einstellungen konnten nicht gespeichert werden: Es gibt keinen Ordner für Einstellungen.") };
     const QString ordner = QFileInfo(pfad).absolutePath();
     if (!QDir().mkpath(ordner))
-        return scheitern(speicherFehler(pfad,
+        return Fehler { speicherFehler(pfad,
             QStringLiteral("Der Ordner „%1“ lässt sich nicht anlegen.")
-                .arg(QDir::toNativeSeparators(ordner))));
+                .arg(QDir::toNativeSeparators(ordner))) };
 
     QSaveFile datei(pfad);
     // Unbuffered: buffered, a flush that fails on a full disk goes unseen and
     // the commit puts the empty file in place of the old one.
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return scheitern(speicherFehler(pfad, datei.errorString()));
+        return Fehler { speicherFehler(pfad, datei.errorString()) };
     if (!schreibeGanz(datei, einstellungsText(formular, kontoName, kontoIndex)) || !datei.commit())
-        return scheitern(speicherFehler(pfad, datei.errorString()));
-    return true;
+        return Fehler { speicherFehler(pfad, datei.errorString()) };
+    return {};
 }
 
 int kontoIndexAus(const QString &kontoname, int anzahl)

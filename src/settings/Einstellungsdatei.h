@@ -1,6 +1,7 @@
 #pragma once
 
 #include "importform/Importformular.h"
+#include "text/Ergebnis.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -49,9 +50,9 @@ bool schreibeGanz(QIODevice &ziel, QByteArrayView text);
 
 // Replaces the file as a whole (temporary file renamed over the old one), so
 // a crash or a full disk never leaves a truncated file. Creates the folder if
-// missing. Returns false with a German message in *fehler when it cannot.
-bool schreibeEinstellungen(const QString &pfad, const Importformular &formular, const QString &kontoName,
-    int kontoIndex, QString *fehler = nullptr);
+// missing.
+Ergebnis<void> schreibeEinstellungen(
+    const QString &pfad, const Importformular &formular, const QString &kontoName, int kontoIndex);
 
 // The index of pop_konten that a stored `kontoname` selects among `anzahl`
 // accounts: its leading whole number, or 0 when that names no account; -1

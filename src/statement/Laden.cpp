@@ -87,31 +87,31 @@ QString trennzeichenAusEingabe(QStringView ed_separator)
     return ed_separator.toString();
 }
 
-Ladeergebnis ladeKontoauszug(QIODevice &quelle, int encoding, const QString &trennzeichen)
+Ergebnis<Kontoauszug> ladeKontoauszug(QIODevice &quelle, int encoding, const QString &trennzeichen)
 {
-    Ladeergebnis ergebnis;
-    ergebnis.auszug.trennzeichen = trennzeichen;
-    const QString grund = lade(quelle, encoding, trennzeichen, ergebnis.auszug);
+    Kontoauszug auszug;
+    auszug.trennzeichen = trennzeichen;
+    const QString grund = lade(quelle, encoding, trennzeichen, auszug);
     if (!grund.isEmpty())
-        ergebnis.fehler = QStringLiteral("Die Daten können nicht gelesen werden: ") + grund;
-    return ergebnis;
+        return Fehler { QStringLiteral("Die Daten können nicht gelesen werden: ") + grund };
+    return auszug;
 }
 
-Ladeergebnis ladeKontoauszug(const QByteArray &bytes, int encoding, const QString &trennzeichen)
+Ergebnis<Kontoauszug> ladeKontoauszug(const QByteArray &bytes, int encoding, const QString &trennzeichen)
 {
     QBuffer puffer;
     puffer.setData(bytes);
     return ladeKontoauszug(puffer, encoding, trennzeichen);
 }
 
-Ladeergebnis ladeKontoauszugAusDatei(const QString &pfad, int encoding, const QString &trennzeichen)
+Ergebnis<Kontoauszug> ladeKontoauszugAusDatei(const QString &pfad, int encoding, const QString &trennzeichen)
 {
-    Ladeergebnis ergebnis;
-    ergebnis.auszug.trennzeichen = trennzeichen;
-    const QString grund = ladeDatei(pfad, encoding, trennzeichen, ergebnis.auszug);
+    Kontoauszug auszug;
+    auszug.trennzeichen = trennzeichen;
+    const QString grund = ladeDatei(pfad, encoding, trennzeichen, auszug);
     if (!grund.isEmpty()) {
-        ergebnis.fehler = QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                              .arg(QDir::toNativeSeparators(pfad), grund);
+        return Fehler { QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
+                            .arg(QDir::toNativeSeparators(pfad), grund) };
     }
-    return ergebnis;
+    return auszug;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "statement/Kontoauszug.h"
+#include "text/Ergebnis.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -10,26 +11,17 @@
 // "\t" in any letter case -> one tab character; every other text unchanged.
 QString trennzeichenAusEingabe(QStringView ed_separator);
 
-// Either a loaded statement or a German message saying why loading failed.
-// On failure `auszug` is empty (no lines, both counts 0) but keeps the separator.
-struct Ladeergebnis
-{
-    Kontoauszug auszug;
-    QString fehler;
-    bool ok() const { return fehler.isEmpty(); }
-};
-
 // Reads a statement: decodes it in the encoding of pop_Encoding index `encoding`
 // (0..5; any other index: ISO 8859-1), cuts it into lines at LF, CR or CR LF (a
 // final line end adds no line; there is always at least one line), brings every
 // line into the Mac OS Roman character set, trims blanks and tabs at its end and
 // removes every double quote. anz_spalten is the largest field count of the lines
 // that contain `trennzeichen` (letter case ignored), 0 when none does.
-// An unopened device is opened for reading.
-Ladeergebnis ladeKontoauszug(QIODevice &quelle, int encoding, const QString &trennzeichen);
-Ladeergebnis ladeKontoauszug(const QByteArray &bytes, int encoding, const QString &trennzeichen);
+// An unopened device is opened for reading. On failure, a message saying why.
+Ergebnis<Kontoauszug> ladeKontoauszug(QIODevice &quelle, int encoding, const QString &trennzeichen);
+Ergebnis<Kontoauszug> ladeKontoauszug(const QByteArray &bytes, int encoding, const QString &trennzeichen);
 // "Datei /path/name ist nicht vorhanden": the full path in the platform's form.
 QString meldungDateiFehlt(const QString &pfad);
 
 // A file that cannot be opened or read gives a message naming the file and the cause.
-Ladeergebnis ladeKontoauszugAusDatei(const QString &pfad, int encoding, const QString &trennzeichen);
+Ergebnis<Kontoauszug> ladeKontoauszugAusDatei(const QString &pfad, int encoding, const QString &trennzeichen);

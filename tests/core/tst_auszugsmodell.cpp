@@ -9,7 +9,7 @@ namespace {
 
 Kontoauszug auszugAus(const char *text, const QString &trennzeichen = QStringLiteral(";"))
 {
-    return ladeKontoauszug(QByteArray(text), 0, trennzeichen).auszug;
+    return ladeKontoauszug(QByteArray(text), 0, trennzeichen).wert();
 }
 
 // The table as the view sees it: headings, then one line per row.

@@ -430,7 +430,7 @@ void TstBuchungslauf::abgebrochenesSkript()
     skripte.scheiternMit = Skriptergebnis::Status(status);
     Testlauf lauf({ "01.03.2023;1,00", "02.03.2023;1,00", "03.03.2023;1,00", "04.03.2023;1,00" },
         { "ed_datum=1", "ed_betrag=2" });
-    Skriptsenke senke;
+    Skriptsenke senke(skripte.bruecke());
 
     const Laufergebnis ergebnis = buchungslauf(lauf.eingabe, senke);
     QCOMPARE(ergebnis.art, ungewiss ? Laufergebnis::Art::Ungewiss : Laufergebnis::Art::Senkenfehler);
@@ -480,7 +480,7 @@ void TstBuchungslauf::zuLangFuerDasSkript()
     QCOMPARE(hinweise, QStringList({ QString(), hinweis, QString() }));
 
     FakeSkriptausfuehrer skripte;
-    Skriptsenke senke;
+    Skriptsenke senke(skripte.bruecke());
     const Laufergebnis ergebnis = buchungslauf(lauf.eingabe, senke);
     if (!zuLang) {
         QVERIFY2(ergebnis.bestanden(), qPrintable(ergebnis.meldung));

@@ -421,9 +421,9 @@ void TstEinstellungen::schreibenErsetztDatei()
     QVERIFY(schreibeDatei(pfad, "Farbe:rot\nDatum:99\n" + QByteArray(10'000, 'x')));
 
     const Importformular f = formular({ { Textfeld::ed_datum, u"2"_s } }, 1);
-    QString fehler;
-    QVERIFY(schreibeEinstellungen(pfad, f, u"Giro"_s, 0, &fehler));
-    QCOMPARE(fehler, QString());
+    const Ergebnis<void> geschrieben = schreibeEinstellungen(pfad, f, u"Giro"_s, 0);
+    QVERIFY(geschrieben.ok());
+    QCOMPARE(geschrieben.meldung(), QString());
     QCOMPARE(dateiInhalt(pfad), einstellungsText(f, u"Giro"_s, 0));
     QCOMPARE(
         QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"csv-import.plist"_s });
@@ -434,7 +434,7 @@ void TstEinstellungen::schreibenLegtOrdnerAn()
     QTemporaryDir ordner;
     QVERIFY(ordner.isValid());
     const QString pfad = ordner.filePath(u"Library/Preferences/csv-import.plist"_s);
-    QVERIFY(schreibeEinstellungen(pfad, Importformular(), QString(), -1));
+    QVERIFY(schreibeEinstellungen(pfad, Importformular(), QString(), -1).ok());
     QCOMPARE(dateiInhalt(pfad), einstellungsText(Importformular(), QString(), -1));
 }
 
@@ -447,16 +447,17 @@ void TstEinstellungen::schreibenUnterEinerDatei()
 
     for (const QString &pfad :
         { QString(datei + u"/csv-import.plist"), QString(datei + u"/neu/csv-import.plist") }) {
-        QString fehler;
-        QVERIFY(!schreibeEinstellungen(pfad, Importformular(), QString(), -1, &fehler));
+        const Ergebnis<void> geschrieben = schreibeEinstellungen(pfad, Importformular(), QString(), -1);
+        QVERIFY(!geschrieben.ok());
+        const QString &fehler = geschrieben.meldung();
         QVERIFY2(fehler.startsWith(u"Die Einstellungen konnten nicht"), qPrintable(fehler));
         QVERIFY2(fehler.contains(QDir::toNativeSeparators(pfad)), qPrintable(fehler));
     }
     QCOMPARE(dateiInhalt(datei), QByteArray("keine Ordner"));
 
-    QString fehler;
-    QVERIFY(!schreibeEinstellungen(QString(), Importformular(), QString(), -1, &fehler));
-    QVERIFY(!fehler.isEmpty());
+    const Ergebnis<void> ohnePfad = schreibeEinstellungen(QString(), Importformular(), QString(), -1);
+    QVERIFY(!ohnePfad.ok());
+    QVERIFY(!ohnePfad.meldung().isEmpty());
 }
 
 void TstEinstellungen::schreibenFehlschlagLaesstAlteDatei()
@@ -469,9 +470,10 @@ void TstEinstellungen::schreibenFehlschlagLaesstAlteDatei()
     const QString pfad = ordner.filePath(QString(250, u'p'));
     QVERIFY(schreibeDatei(pfad, "Datum:alt\n"));
 
-    QString fehler;
-    QVERIFY(!schreibeEinstellungen(pfad, Importformular(), QString(), -1, &fehler));
-    QVERIFY2(fehler.startsWith(u"Die Einstellungen konnten nicht"), qPrintable(fehler));
+    const Ergebnis<void> geschrieben = schreibeEinstellungen(pfad, Importformular(), QString(), -1);
+    QVERIFY(!geschrieben.ok());
+    QVERIFY2(geschrieben.meldung().startsWith(u"Die Einstellungen konnten nicht"),
+        qPrintable(geschrieben.meldung()));
     QCOMPARE(dateiInhalt(pfad), QByteArray("Datum:alt\n"));
     QCOMPARE(QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }

@@ -160,17 +160,18 @@ void TstLaden::zeichensaetze()
     QFETCH(int, encoding);
     QFETCH(QString, waehrung);
 
-    const Ladeergebnis ergebnis = ladeKontoauszugAusDatei(fixtures + datei, encoding, QStringLiteral(";"));
-    QCOMPARE(ergebnis.fehler, QString());
+    const Ergebnis<Kontoauszug> ergebnis
+        = ladeKontoauszugAusDatei(fixtures + datei, encoding, QStringLiteral(";"));
+    QCOMPARE(ergebnis.meldung(), QString());
     const QStringList erwartet {
         QStringLiteral("Datum;Empfänger;Betrag"),
         QStringLiteral("01.02.2023;Müller Straße;-12,50 ") + waehrung,
         QStringLiteral("02.02.2023;ÄÖÜ äöü ß;3,00 ") + waehrung,
     };
-    QCOMPARE(ergebnis.auszug.zeilen, erwartet);
-    QCOMPARE(ergebnis.auszug.anz_zeilen, 3);
-    QCOMPARE(ergebnis.auszug.anz_spalten, 3);
-    QCOMPARE(ergebnis.auszug.trennzeichen, QStringLiteral(";"));
+    QCOMPARE(ergebnis.wert().zeilen, erwartet);
+    QCOMPARE(ergebnis.wert().anz_zeilen, 3);
+    QCOMPARE(ergebnis.wert().anz_spalten, 3);
+    QCOMPARE(ergebnis.wert().trennzeichen, QStringLiteral(";"));
 }
 
 // The Mac OS Roman step hides it when loading, but the decoder itself keeps
@@ -349,11 +350,12 @@ void TstLaden::bereinigen()
     QFETCH(QStringList, zeilen);
     QFETCH(qint64, spalten);
 
-    const Ladeergebnis ergebnis = ladeKontoauszug(bytes, encoding, ::trennzeichenAusEingabe(eingabe));
-    QCOMPARE(ergebnis.fehler, QString());
-    QCOMPARE(ergebnis.auszug.zeilen, zeilen);
-    QCOMPARE(ergebnis.auszug.anz_zeilen, zeilen.size());
-    QCOMPARE(ergebnis.auszug.anz_spalten, spalten);
+    const Ergebnis<Kontoauszug> ergebnis
+        = ladeKontoauszug(bytes, encoding, ::trennzeichenAusEingabe(eingabe));
+    QCOMPARE(ergebnis.meldung(), QString());
+    QCOMPARE(ergebnis.wert().zeilen, zeilen);
+    QCOMPARE(ergebnis.wert().anz_zeilen, zeilen.size());
+    QCOMPARE(ergebnis.wert().anz_spalten, spalten);
 }
 
 void TstLaden::stueckweise_data()
@@ -373,12 +375,12 @@ void TstLaden::stueckweise()
     QFETCH(int, encoding);
     QFETCH(qint64, schritt);
 
-    const Ladeergebnis ganz = ladeKontoauszug(bytes, encoding, QStringLiteral(";"));
+    const Ergebnis<Kontoauszug> ganz = ladeKontoauszug(bytes, encoding, QStringLiteral(";"));
     Tropfen tropfen(bytes, schritt);
-    const Ladeergebnis stuecke = ladeKontoauszug(tropfen, encoding, QStringLiteral(";"));
-    QCOMPARE(stuecke.fehler, QString());
-    QCOMPARE(stuecke.auszug.zeilen, ganz.auszug.zeilen);
-    QCOMPARE(stuecke.auszug.anz_spalten, ganz.auszug.anz_spalten);
+    const Ergebnis<Kontoauszug> stuecke = ladeKontoauszug(tropfen, encoding, QStringLiteral(";"));
+    QCOMPARE(stuecke.meldung(), QString());
+    QCOMPARE(stuecke.wert().zeilen, ganz.wert().zeilen);
+    QCOMPARE(stuecke.wert().anz_spalten, ganz.wert().anz_spalten);
 }
 
 void TstLaden::zufallsbytes_data()
@@ -405,9 +407,9 @@ void TstLaden::zufallsbytes()
         b = wurf == 0 ? ';' : wurf == 1 ? '\n' : wurf == 2 ? '\0' : char(zufall.bounded(256));
     }
 
-    const Ladeergebnis ergebnis = ladeKontoauszug(bytes, encoding, trennzeichen);
-    QCOMPARE(ergebnis.fehler, QString());
-    const Kontoauszug &auszug = ergebnis.auszug;
+    const Ergebnis<Kontoauszug> ergebnis = ladeKontoauszug(bytes, encoding, trennzeichen);
+    QCOMPARE(ergebnis.meldung(), QString());
+    const Kontoauszug &auszug = ergebnis.wert();
     QCOMPARE(auszug.anz_zeilen, auszug.zeilen.size());
     QVERIFY(auszug.anz_zeilen > 100);
     qint64 spalten = 0;
@@ -422,7 +424,7 @@ void TstLaden::zufallsbytes()
     QCOMPARE(auszug.anz_spalten, spalten);
 
     Tropfen tropfen(bytes, 4093);
-    QCOMPARE(ladeKontoauszug(tropfen, encoding, trennzeichen).auszug.zeilen, auszug.zeilen);
+    QCOMPARE(ladeKontoauszug(tropfen, encoding, trennzeichen).wert().zeilen, auszug.zeilen);
 }
 
 void TstLaden::zwanzigMegabyteZeile()
@@ -434,12 +436,13 @@ void TstLaden::zwanzigMegabyteZeile()
         zeile.append("a;", 2);
     zeile.append("z\r\n");
 
-    const Ladeergebnis ergebnis = ladeKontoauszug(zeile, index(Zeichensatz::ISOLatin1), QStringLiteral(";"));
-    QCOMPARE(ergebnis.fehler, QString());
-    QCOMPARE(ergebnis.auszug.anz_zeilen, 1);
-    QCOMPARE(ergebnis.auszug.anz_spalten, felder);
-    QCOMPARE(ergebnis.auszug.zeilen.first().size(), 2 * felder - 1);
-    QVERIFY(ergebnis.auszug.zeilen.first().endsWith(u"a;z"));
+    const Ergebnis<Kontoauszug> ergebnis
+        = ladeKontoauszug(zeile, index(Zeichensatz::ISOLatin1), QStringLiteral(";"));
+    QCOMPARE(ergebnis.meldung(), QString());
+    QCOMPARE(ergebnis.wert().anz_zeilen, 1);
+    QCOMPARE(ergebnis.wert().anz_spalten, felder);
+    QCOMPARE(ergebnis.wert().zeilen.first().size(), 2 * felder - 1);
+    QVERIFY(ergebnis.wert().zeilen.first().endsWith(u"a;z"));
 }
 
 void TstLaden::unlesbar_data()
@@ -465,51 +468,45 @@ void TstLaden::unlesbar()
     QFETCH(QString, pfad);
     QFETCH(QString, grund);
 
-    Ladeergebnis ergebnis;
-    {
+    const Ergebnis<Kontoauszug> ergebnis = [&] {
         const FifoWaechter waechter(pfad);
-        ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";"));
-    }
+        return ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";"));
+    }();
     QVERIFY(!ergebnis.ok());
     QCOMPARE(
-        ergebnis.fehler, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2").arg(pfad, grund));
-    QCOMPARE(ergebnis.auszug.zeilen, QStringList());
-    QCOMPARE(ergebnis.auszug.anz_zeilen, 0);
-    QCOMPARE(ergebnis.auszug.anz_spalten, 0);
-    QCOMPARE(ergebnis.auszug.trennzeichen, QStringLiteral(";"));
+        ergebnis.meldung(), QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2").arg(pfad, grund));
 }
 
 void TstLaden::lesefehlerMittendrin()
 {
     Tropfen tropfen(QByteArray("a;b\nc;d\ne;f\n"), 3, 6);
-    const Ladeergebnis ergebnis = ladeKontoauszug(tropfen, 0, QStringLiteral(";"));
-    QCOMPARE(ergebnis.fehler,
+    const Ergebnis<Kontoauszug> ergebnis = ladeKontoauszug(tropfen, 0, QStringLiteral(";"));
+    QCOMPARE(ergebnis.meldung(),
         QStringLiteral("Die Daten können nicht gelesen werden: Beim Lesen ist ein Fehler aufgetreten "
                        "(Gerät getrennt)."));
-    QCOMPARE(ergebnis.auszug.zeilen, QStringList());
-    QCOMPARE(ergebnis.auszug.anz_zeilen, 0);
-    QCOMPARE(ergebnis.auszug.anz_spalten, 0);
+    QVERIFY(!ergebnis.ok());
 
     QBuffer nurSchreiben;
     nurSchreiben.open(QIODevice::WriteOnly);
-    QCOMPARE(ladeKontoauszug(nurSchreiben, 0, QStringLiteral(";")).fehler,
+    QCOMPARE(ladeKontoauszug(nurSchreiben, 0, QStringLiteral(";")).meldung(),
         QStringLiteral("Die Daten können nicht gelesen werden: Die Quelle ist nicht zum Lesen geöffnet."));
 }
 
 void TstLaden::mehrzeiligerVerwendungszweck()
 {
     // A purpose text over three lines, as some banks export it: one booking.
-    const Ladeergebnis ergebnis = ladeKontoauszugAusDatei(fixtures + u"mehrzeiliger-verwendungszweck.csv",
-        index(Zeichensatz::WindowsANSI), QStringLiteral(";"));
-    QCOMPARE(ergebnis.fehler, QString());
-    QCOMPARE(ergebnis.auszug.zeilen,
+    const Ergebnis<Kontoauszug> ergebnis
+        = ladeKontoauszugAusDatei(fixtures + u"mehrzeiliger-verwendungszweck.csv",
+            index(Zeichensatz::WindowsANSI), QStringLiteral(";"));
+    QCOMPARE(ergebnis.meldung(), QString());
+    QCOMPARE(ergebnis.wert().zeilen,
         QStringList({ QStringLiteral("Buchungstag;Valuta;Auftraggeber/Empfänger;Verwendungszweck;Betrag"),
             QStringLiteral(
                 "02.01.2024;02.01.2024;Stadtwerke Köln;Abschlag Strom Kundennr. 4711 Januar;-84,00"),
             QStringLiteral("03.01.2024;03.01.2024;Bäckerei Müller;Kartenzahlung;-3,50"),
             QStringLiteral("05.01.2024;05.01.2024;Arbeitgeber AG;Gehalt Dezember;2.450,00") }));
-    QCOMPARE(ergebnis.auszug.anz_zeilen, 4);
-    QCOMPARE(ergebnis.auszug.anz_spalten, 5);
+    QCOMPARE(ergebnis.wert().anz_zeilen, 4);
+    QCOMPARE(ergebnis.wert().anz_spalten, 5);
 }
 
 QTEST_APPLESS_MAIN(TstLaden)

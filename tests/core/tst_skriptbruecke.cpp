@@ -1,4 +1,4 @@
-#include "bridge/Skriptbruecke.h"
+#include "bridge/Prozessausfuehrer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,11 +107,7 @@ void TstSkriptbruecke::init()
     QVERIFY(m_ordner->isValid());
 }
 
-void TstSkriptbruecke::cleanup()
-{
-    setzeSkriptausfuehrer(nullptr);
-    m_ordner.reset();
-}
+void TstSkriptbruecke::cleanup() { m_ordner.reset(); }
 
 QString TstSkriptbruecke::skript(const QString &name, const QByteArray &rumpf, bool ausfuehrbar)
 {
@@ -387,23 +383,21 @@ void TstSkriptbruecke::ordnerregel()
 
 void TstSkriptbruecke::skripteUeberDenAusfuehrer()
 {
-    QVERIFY(dynamic_cast<Prozessausfuehrer *>(&skriptausfuehrer()));
     Aufzeichnender fake;
-    setzeSkriptausfuehrer(&fake);
-    QCOMPARE(&skriptausfuehrer(), &fake);
+    const QString ordner = QStringLiteral("/Programme/Finoxa CSV-Import.app/Contents/Resources");
+    const Skriptbruecke skripte(fake, ordner);
 
     const QStringList buchung { QStringLiteral("05.01.2024"), QString(), QStringLiteral("1250") };
-    QCOMPARE(buchungViaDA3(buchung).ausgabe, QStringLiteral("Giro, Spar"));
-    QCOMPARE(Kontennamenermitteln({}).ausgabe, QStringLiteral("Giro, Spar"));
+    QCOMPARE(skripte.buchungViaDA3(buchung).ausgabe, QStringLiteral("Giro, Spar"));
+    QCOMPARE(skripte.Kontennamenermitteln({}).ausgabe, QStringLiteral("Giro, Spar"));
 
-    const QString ordner = skriptOrdner(QCoreApplication::applicationDirPath());
     QCOMPARE(fake.dateien,
         QStringList({ ordner + QStringLiteral("/buchungViaDA3.scpt"),
             ordner + QStringLiteral("/Kontennamen ermitteln.scpt") }));
     QCOMPARE(fake.aufrufe, QList<QStringList>({ buchung, QStringList() }));
-
-    setzeSkriptausfuehrer(nullptr);
-    QVERIFY(dynamic_cast<Prozessausfuehrer *>(&skriptausfuehrer()));
+#ifndef Q_OS_MACOS
+    QVERIFY(skripte.kontenmappeHinweis().contains(u"'" + ordner + u"/kontenmappe' anlegen"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TstSkriptbruecke)

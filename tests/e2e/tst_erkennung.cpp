@@ -1,6 +1,6 @@
-#include "Bundleskripte.h"
 #include "FakePlattform.h"
 #include "TemporaereEinstellungen.h"
+#include "bridge/Prozessausfuehrer.h"
 #include "form/Fenster1.h"
 
 #include <QComboBox>
@@ -44,7 +44,9 @@ private:
     QString m_auszug;
     TemporaereEinstellungen *m_einstellungen = nullptr;
     FakePlattform m_plattform;
-    Bundleskripte m_skripte;
+    Prozessausfuehrer m_ausfuehrer;
+    // The built bundle's scripts: the test's executable is not in the bundle.
+    const Skriptbruecke m_skripte { m_ausfuehrer, QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES) };
 };
 
 void TstErkennung::init()
@@ -61,7 +63,6 @@ void TstErkennung::init()
     QVERIFY(datei.open(QIODevice::WriteOnly));
     datei.write(auszug);
     m_plattform = FakePlattform();
-    setzeSkriptausfuehrer(&m_skripte);
 }
 
 void TstErkennung::cleanup()
@@ -69,7 +70,6 @@ void TstErkennung::cleanup()
     delete m_einstellungen;
     m_einstellungen = nullptr;
     qunsetenv("FINOXA_KONTENMAPPE");
-    setzeSkriptausfuehrer(nullptr);
 }
 
 QList<QStringList> TstErkennung::gespeicherteBuchungen()
@@ -102,7 +102,7 @@ QList<QStringList> TstErkennung::gespeicherteBuchungen()
 // 3 January, since "15/01/2023" in the same file can only be day first.
 void TstErkennung::nurDieUmsaetzeKommenAn()
 {
-    Fenster1 fenster(m_plattform);
+    Fenster1 fenster(m_plattform, m_skripte);
     fenster.Event_Open();
     QCOMPARE(fenster.pop_konten()->count(), 2);
     fenster.pop_konten()->setCurrentIndex(1);

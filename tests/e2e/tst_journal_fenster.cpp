@@ -1,6 +1,6 @@
-#include "Bundleskripte.h"
 #include "FakePlattform.h"
 #include "TemporaereEinstellungen.h"
+#include "bridge/Prozessausfuehrer.h"
 #include "form/Fenster1.h"
 #include "form/Importprotokoll.h"
 #include "form/Vorschau.h"
@@ -68,7 +68,9 @@ private:
     QString m_mappe;
     TemporaereEinstellungen *m_einstellungen = nullptr;
     FakePlattform m_plattform;
-    Bundleskripte m_skripte;
+    Prozessausfuehrer m_ausfuehrer;
+    // The built bundle's scripts: the test's executable is not in the bundle.
+    const Skriptbruecke m_skripte { m_ausfuehrer, QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES) };
 };
 
 void TstJournalFenster::init()
@@ -81,7 +83,6 @@ void TstJournalFenster::init()
                  { QStringLiteral("anlegen"), QStringLiteral("Girokonto") }),
         0);
     m_plattform = FakePlattform();
-    setzeSkriptausfuehrer(&m_skripte);
 }
 
 void TstJournalFenster::cleanup()
@@ -89,7 +90,6 @@ void TstJournalFenster::cleanup()
     delete m_einstellungen;
     m_einstellungen = nullptr;
     qunsetenv("FINOXA_KONTENMAPPE");
-    setzeSkriptausfuehrer(nullptr);
 }
 
 QString TstJournalFenster::auszug(int anzahl)
@@ -157,7 +157,7 @@ void TstJournalFenster::zweitesSendenFragtEinmal()
     QFETCH(int, bestaetigt);
     QFETCH(QString, meldung);
 
-    Fenster1 fenster(m_plattform);
+    Fenster1 fenster(m_plattform, m_skripte);
     fenster.Event_Open();
     const QString datei = auszug(3);
     senden(fenster, datei);
@@ -214,7 +214,7 @@ void TstJournalFenster::nachAbgeschossenemStapellauf()
     const QStringList vorher = gebucht();
     QCOMPARE(vorher.size(), uebergeben + (vorher.size() > uebergeben ? 1 : 0));
 
-    Fenster1 fenster(m_plattform);
+    Fenster1 fenster(m_plattform, m_skripte);
     fenster.Event_Open();
     m_plattform.frageAntworten << QStringLiteral("Nur neue übergeben");
     senden(fenster, datei);
@@ -253,7 +253,7 @@ void TstJournalFenster::unbrauchbaresJournal()
 
     if (!antwort.isNull())
         m_plattform.frageAntworten << antwort;
-    Fenster1 fenster(m_plattform);
+    Fenster1 fenster(m_plattform, m_skripte);
     fenster.Event_Open();
     senden(fenster, auszug(2));
     QCOMPARE(m_plattform.fragen.size(), 1);
@@ -268,7 +268,7 @@ void TstJournalFenster::unbrauchbaresJournal()
 
 void TstJournalFenster::importprotokollZeigtDieLaeufe()
 {
-    Fenster1 fenster(m_plattform);
+    Fenster1 fenster(m_plattform, m_skripte);
     fenster.Event_Open();
     senden(fenster, auszug(2));
     m_plattform.frageAntworten << QStringLiteral("Nur neue übergeben");

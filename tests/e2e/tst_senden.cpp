@@ -1,6 +1,6 @@
-#include "Bundleskripte.h"
 #include "FakePlattform.h"
 #include "TemporaereEinstellungen.h"
+#include "bridge/Prozessausfuehrer.h"
 #include "form/Fenster1.h"
 #include "form/Fortschrittsdialog.h"
 
@@ -38,7 +38,9 @@ private:
     QString m_mappe;
     TemporaereEinstellungen *m_einstellungen = nullptr;
     FakePlattform m_plattform;
-    Bundleskripte m_skripte;
+    Prozessausfuehrer m_ausfuehrer;
+    // The built bundle's scripts: the test's executable is not in the bundle.
+    const Skriptbruecke m_skripte { m_ausfuehrer, QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES) };
 };
 
 void TstSenden::init()
@@ -51,7 +53,6 @@ void TstSenden::init()
         { QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto") });
     QCOMPARE(status, 0);
     m_plattform = FakePlattform();
-    setzeSkriptausfuehrer(&m_skripte);
 }
 
 void TstSenden::cleanup()
@@ -59,7 +60,6 @@ void TstSenden::cleanup()
     delete m_einstellungen;
     m_einstellungen = nullptr;
     qunsetenv("FINOXA_KONTENMAPPE");
-    setzeSkriptausfuehrer(nullptr);
 }
 
 void TstSenden::oeffneUndLade(Fenster1 &fenster)
@@ -114,7 +114,7 @@ QList<QStringList> TstSenden::gespeicherteBuchungen()
 
 void TstSenden::auszugLandetFeldFuerFeldInDerKontenmappe()
 {
-    Fenster1 fenster(m_plattform);
+    Fenster1 fenster(m_plattform, m_skripte);
     oeffneUndLade(fenster);
     fenster.btn_save_Action();
 
@@ -138,7 +138,7 @@ void TstSenden::auszugLandetFeldFuerFeldInDerKontenmappe()
 
 void TstSenden::skriptfehlerWirdGemeldet()
 {
-    Fenster1 fenster(m_plattform);
+    Fenster1 fenster(m_plattform, m_skripte);
     oeffneUndLade(fenster);
     // The account book goes away after the account list was read: the
     // booking script fails on the first booking.
@@ -162,7 +162,7 @@ void TstSenden::abbrechenNachEinigenBuchungen()
         datei.write(QStringLiteral("%1.06.2024;-%2,00;Empfänger %2\n").arg(i % 28 + 1).arg(i).toUtf8());
     datei.close();
 
-    Fenster1 fenster(m_plattform);
+    Fenster1 fenster(m_plattform, m_skripte);
     fenster.Event_Open();
     fenster.pop_konten()->setCurrentIndex(1);
     fenster.pop_Encoding()->setCurrentIndex(2);

@@ -1,9 +1,5 @@
 #include "FakeSkriptausfuehrer.h"
 
-FakeSkriptausfuehrer::FakeSkriptausfuehrer() { setzeSkriptausfuehrer(this); }
-
-FakeSkriptausfuehrer::~FakeSkriptausfuehrer() { setzeSkriptausfuehrer(nullptr); }
-
 Skriptergebnis FakeSkriptausfuehrer::ausfuehren(const QString &datei, const QStringList &argumente)
 {
     Skriptergebnis ergebnis;

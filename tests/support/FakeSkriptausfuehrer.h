@@ -9,14 +9,14 @@
 
 // Stands in for the script runner: answers the account-names script with a
 // prepared text, records every booking handed over, and can fail a chosen
-// booking. Installs itself while it lives.
+// booking.
 class FakeSkriptausfuehrer : public Skriptausfuehrer
 {
 public:
-    FakeSkriptausfuehrer();
-    ~FakeSkriptausfuehrer() override;
-
     Skriptergebnis ausfuehren(const QString &datei, const QStringList &argumente) override;
+
+    // The scripts of the test program's own folder, run by this stand-in.
+    Skriptbruecke bruecke() { return Skriptbruecke(*this, skriptOrdner()); }
 
     // Output and status of "Kontennamen ermitteln.scpt"; when it fails, its
     // error output is `fehlerausgabe`.

@@ -1,4 +1,5 @@
 #include "FakePlattform.h"
+#include "FakeSkriptausfuehrer.h"
 #include "TemporaereEinstellungen.h"
 #include "form/Fenster1.h"
 
@@ -36,6 +37,7 @@ private:
     // Should a key press a quit button after all, no real settings file is touched.
     std::unique_ptr<TemporaereEinstellungen> einstellungen;
     FakePlattform plattform;
+    FakeSkriptausfuehrer skripte;
     std::unique_ptr<Fenster1> f1;
 };
 
@@ -43,7 +45,7 @@ void TstFensterAufbau::init()
 {
     einstellungen = std::make_unique<TemporaereEinstellungen>();
     plattform = FakePlattform();
-    f1 = std::make_unique<Fenster1>(plattform);
+    f1 = std::make_unique<Fenster1>(plattform, skripte.bruecke());
     f1->show();
     QVERIFY(QTest::qWaitForWindowExposed(f1.get()));
 }

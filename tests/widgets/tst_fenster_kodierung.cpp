@@ -44,7 +44,7 @@ void TstFensterKodierung::init()
     skripte->kontennamen = QStringLiteral("Girokonto");
     ordner = std::make_unique<QTemporaryDir>();
     plattform = FakePlattform();
-    f1 = std::make_unique<Fenster1>(plattform);
+    f1 = std::make_unique<Fenster1>(plattform, skripte->bruecke());
     f1->show();
     QVERIFY(QTest::qWaitForWindowExposed(f1.get()));
     f1->Event_Open();

@@ -63,7 +63,7 @@ void TstFensterSenden::init()
         QVERIFY(bestaetigung);
         QTest::mouseClick(bestaetigung->pbOK(), Qt::LeftButton);
     };
-    f1 = std::make_unique<Fenster1>(plattform);
+    f1 = std::make_unique<Fenster1>(plattform, skripte->bruecke());
     f1->show();
     f1->Event_Open();
 

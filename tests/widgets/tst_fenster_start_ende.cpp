@@ -103,7 +103,7 @@ void TstFensterStartEnde::cleanup()
 Fenster1 &TstFensterStartEnde::oeffne(const QString &konten)
 {
     skripte->kontennamen = konten;
-    f1 = std::make_unique<Fenster1>(plattform);
+    f1 = std::make_unique<Fenster1>(plattform, skripte->bruecke());
     f1->show();
     f1->activateWindow();
     f1->Event_Open();
@@ -169,9 +169,10 @@ void TstFensterStartEnde::ohneKontenliste_data()
 #ifdef Q_OS_MACOS
     QTest::newRow("leere Ausgabe") << QString() << Skriptergebnis::Status::Ok << QString();
 #else
-    QTest::newRow("leere Ausgabe, lokale Kontenmappe")
-        << QString() << Skriptergebnis::Status::Ok << kontenmappeHinweis();
-    QVERIFY(kontenmappeHinweis().endsWith(QStringLiteral("/kontenmappe anlegen \"Girokonto\"")));
+    FakeSkriptausfuehrer ausfuehrer;
+    const QString hinweis = ausfuehrer.bruecke().kontenmappeHinweis();
+    QTest::newRow("leere Ausgabe, lokale Kontenmappe") << QString() << Skriptergebnis::Status::Ok << hinweis;
+    QVERIFY(hinweis.endsWith(QStringLiteral("/kontenmappe anlegen \"Girokonto\"")));
 #endif
     QTest::newRow("Skript fehlt")
         << QString() << Skriptergebnis::Status::Fehlt
@@ -444,7 +445,7 @@ void TstFensterStartEnde::oeffnenNachDemZeichnen()
         wartezeiger = QGuiApplication::overrideCursor()
             && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
     };
-    f1 = std::make_unique<Fenster1>(plattform);
+    f1 = std::make_unique<Fenster1>(plattform, skripte->bruecke());
     f1->centralWidget()->installEventFilter(this);
     f1->oeffnen();
     QTRY_COMPARE(skripte->kontennamenAufrufe, 1);

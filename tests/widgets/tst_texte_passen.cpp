@@ -1,4 +1,5 @@
 #include "FakePlattform.h"
+#include "FakeSkriptausfuehrer.h"
 #include "form/About.h"
 #include "form/Fenster1.h"
 #include "form/WBestaetigung.h"
@@ -115,10 +116,11 @@ void TstTextePassen::passen()
     const auto zurueck = qScopeGuard([&] { QApplication::setFont(vorher); });
 
     FakePlattform plattform;
+    FakeSkriptausfuehrer skripte;
     std::unique_ptr<Fenster1> hauptfenster;
     QPointer<QWidget> w;
     if (fenster == u"Fenster1") {
-        hauptfenster = std::make_unique<Fenster1>(plattform);
+        hauptfenster = std::make_unique<Fenster1>(plattform, skripte.bruecke());
         w = hauptfenster.get();
     } else if (fenster == u"About") {
         w = About::instanz();

@@ -56,7 +56,7 @@ void TstVorschau::init()
     skripte->kontennamen = QStringLiteral("Girokonto");
     plattform = FakePlattform();
     plattform.beimModalZeigen = [](QWidget *fenster) { fenster->close(); };
-    f1 = std::make_unique<Fenster1>(plattform);
+    f1 = std::make_unique<Fenster1>(plattform, skripte->bruecke());
     f1->show();
     QVERIFY(QTest::qWaitForWindowActive(f1.get()));
     f1->Event_Open();

@@ -1,4 +1,4 @@
-#include "bridge/Skriptbruecke.h"
+#include "bridge/Prozessausfuehrer.h"
 
 #include <QDir>
 #include <QFile>
