@@ -296,7 +296,7 @@ void TstJournalFenster::importprotokollZeigtDieLaeufe()
 // greys them, since the send leaves them out; the journal stays untouched.
 void TstJournalFenster::vorschauZeigtBereitsUebergebene()
 {
-    Fenster1 fenster(m_plattform);
+    Fenster1 fenster(m_plattform, m_skripte);
     fenster.Event_Open();
     senden(fenster, auszug(2));
     m_plattform.dateiAntworten << auszug(3);
