@@ -1,4 +1,5 @@
 #include "FakePlattform.h"
+#include "Kontenmappeninhalt.h"
 #include "TemporaereEinstellungen.h"
 #include "bridge/Prozessausfuehrer.h"
 #include "form/Fenster1.h"
@@ -8,8 +9,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -37,8 +36,6 @@ private Q_SLOTS:
     void stapelNenntDieKodierung();
 
 private:
-    QList<QStringList> gespeicherteBuchungen();
-
     QTemporaryDir m_ordner;
     QString m_mappe;
     QString m_auszug;
@@ -72,31 +69,6 @@ void TstErkennung::cleanup()
     qunsetenv("FINOXA_KONTENMAPPE");
 }
 
-QList<QStringList> TstErkennung::gespeicherteBuchungen()
-{
-    QList<QStringList> buchungen;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(m_mappe).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db);
-        return buchungen;
-    }
-    sqlite3_stmt *abfrage = nullptr;
-    sqlite3_prepare_v2(db,
-        "SELECT datum, valuta, betrag, von_konto, an_konto, kategorie, klient, kommentar, selbstdefiniert"
-        " FROM buchungen ORDER BY nr",
-        -1, &abfrage, nullptr);
-    while (sqlite3_step(abfrage) == SQLITE_ROW) {
-        QStringList felder;
-        for (int i = 0; i < 9; ++i)
-            felder << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(abfrage, i)));
-        buchungen << felder;
-    }
-    sqlite3_finalize(abfrage);
-    sqlite3_close(db);
-    return buchungen;
-}
-
 // The heading line comes over as 0,00 dated today and the closing balance
 // without accounts; the local account book books neither. "03/01/2023" is
 // 3 January, since "15/01/2023" in the same file can only be day first.
@@ -128,7 +100,7 @@ void TstErkennung::nurDieUmsaetzeKommenAn()
         { "31.01.2023", "31.01.2023", "8500", "Girokonto", "Unbekannt", "Sonstiges", "Stadtwerke", "Strom",
             "#" },
     };
-    QCOMPARE(gespeicherteBuchungen(), erwartet);
+    QCOMPARE(gespeicherteBuchungen(m_mappe), erwartet);
 }
 
 // Unattended, the batch program reads the file as set, says which encoding

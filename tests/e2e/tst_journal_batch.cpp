@@ -1,3 +1,5 @@
+#include "Kontenmappeninhalt.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -106,21 +108,7 @@ QString TstJournalBatch::auszug(const QString &name, const QStringList &klienten
     return pfad;
 }
 
-QStringList TstJournalBatch::gebucht()
-{
-    QStringList klienten;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(m_mappe).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_stmt *a = nullptr;
-        sqlite3_prepare_v2(db, "SELECT klient FROM buchungen ORDER BY nr", -1, &a, nullptr);
-        while (a && sqlite3_step(a) == SQLITE_ROW)
-            klienten << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(a, 0)));
-        sqlite3_finalize(a);
-    }
-    sqlite3_close(db);
-    return klienten;
-}
+QStringList TstJournalBatch::gebucht() { return gebuchteKlienten(m_mappe); }
 
 bool TstJournalBatch::mappeAendern(const char *sql)
 {

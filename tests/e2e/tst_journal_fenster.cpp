@@ -1,4 +1,5 @@
 #include "FakePlattform.h"
+#include "Kontenmappeninhalt.h"
 #include "TemporaereEinstellungen.h"
 #include "bridge/Prozessausfuehrer.h"
 #include "form/Fenster1.h"
@@ -119,21 +120,7 @@ void TstJournalFenster::senden(Fenster1 &fenster, const QString &datei)
     fenster.btn_save_Action();
 }
 
-QStringList TstJournalFenster::gebucht()
-{
-    QStringList klienten;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(m_mappe).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_stmt *a = nullptr;
-        sqlite3_prepare_v2(db, "SELECT klient FROM buchungen ORDER BY nr", -1, &a, nullptr);
-        while (a && sqlite3_step(a) == SQLITE_ROW)
-            klienten << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(a, 0)));
-        sqlite3_finalize(a);
-    }
-    sqlite3_close(db);
-    return klienten;
-}
+QStringList TstJournalFenster::gebucht() { return gebuchteKlienten(m_mappe); }
 
 void TstJournalFenster::zweitesSendenFragtEinmal_data()
 {

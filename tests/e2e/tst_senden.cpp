@@ -1,4 +1,5 @@
 #include "FakePlattform.h"
+#include "Kontenmappeninhalt.h"
 #include "TemporaereEinstellungen.h"
 #include "bridge/Prozessausfuehrer.h"
 #include "form/Fenster1.h"
@@ -15,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
 // The real window sending a statement through the real booking script into
 // a temporary account book, read back from SQLite field for field.
 class TstSenden : public QObject
@@ -32,7 +31,6 @@ private Q_SLOTS:
 
 private:
     void oeffneUndLade(Fenster1 &fenster);
-    QList<QStringList> gespeicherteBuchungen();
 
     QTemporaryDir m_ordner;
     QString m_mappe;
@@ -87,31 +85,6 @@ void TstSenden::oeffneUndLade(Fenster1 &fenster)
     QCOMPARE(fenster.auszug.anz_spalten, 7);
 }
 
-QList<QStringList> TstSenden::gespeicherteBuchungen()
-{
-    QList<QStringList> buchungen;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(m_mappe).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db);
-        return buchungen;
-    }
-    sqlite3_stmt *abfrage = nullptr;
-    sqlite3_prepare_v2(db,
-        "SELECT datum, valuta, betrag, von_konto, an_konto, kategorie, klient, kommentar, selbstdefiniert"
-        " FROM buchungen ORDER BY nr",
-        -1, &abfrage, nullptr);
-    while (sqlite3_step(abfrage) == SQLITE_ROW) {
-        QStringList felder;
-        for (int i = 0; i < 9; ++i)
-            felder << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(abfrage, i)));
-        buchungen << felder;
-    }
-    sqlite3_finalize(abfrage);
-    sqlite3_close(db);
-    return buchungen;
-}
-
 void TstSenden::auszugLandetFeldFuerFeldInDerKontenmappe()
 {
     Fenster1 fenster(m_plattform, m_skripte);
@@ -133,7 +106,7 @@ void TstSenden::auszugLandetFeldFuerFeldInDerKontenmappe()
         { "30.06.2024", "01.07.2024", "490", "Girokonto", "Unbekannt", "Sonstiges", "Bank", "Entgelt",
             "Referenz#Entgelt" },
     };
-    QCOMPARE(gespeicherteBuchungen(), erwartet);
+    QCOMPARE(gespeicherteBuchungen(m_mappe), erwartet);
 }
 
 void TstSenden::skriptfehlerWirdGemeldet()
@@ -197,7 +170,7 @@ void TstSenden::abbrechenNachEinigenBuchungen()
     QCOMPARE(treffer.captured(2).toInt(), uebergeben + 1);
 
     // Exactly the bookings the message reports, in the order of the lines.
-    const QList<QStringList> gespeichert = gespeicherteBuchungen();
+    const QList<QStringList> gespeichert = gespeicherteBuchungen(m_mappe);
     QCOMPARE(gespeichert.size(), uebergeben);
     for (int i = 0; i < uebergeben; ++i)
         QCOMPARE(gespeichert[i][6], QStringLiteral("Empfänger %1").arg(i + 1));
