@@ -134,8 +134,9 @@ void TstKodierungshinweis::hinweis_data()
     QTest::newRow("Datei endet im Zeichen") << bisMue << 2 << true << Hinweis();
 
     // Not sure enough for a hint.
+    static const char nullbytes[] = "Datum;Betrag\n01.01.2023;\0\0\0\0\0\0\0\0\x01\x02;5\n";
     QTest::newRow("Nullbytes ohne UTF-16-Muster")
-        << QByteArray("Datum;Betrag\n01.01.2023;\0\0\0\0\0\0\0\0\x01\x02;5\n", 40) << 2 << true << Hinweis();
+        << QByteArray(nullbytes, sizeof nullbytes - 1) << 2 << true << Hinweis();
     QTest::newRow("Eurozeichen allein als ISOLatin1")
         << QByteArray("Betrag;Waehrung\n5,00;\x80\n") << 0 << true << Hinweis();
     QTest::newRow("spanischer Name als DOSLatin1")
