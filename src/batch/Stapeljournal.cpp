@@ -41,6 +41,9 @@ bool Stapeljournal::vorbereiten(const Laufeingabe &eingabe, const QString &konto
     if (!m_journal.oeffnen(
             journalPfad(), m_probelauf ? Journal::Zugriff::Lesen : Journal::Zugriff::Schreiben))
         return ohneJournal(m_journal.fehler());
+    // Without a journal yet every booking is new: no second evaluation.
+    if (!m_journal.offen())
+        return true;
     m_abgleich = abgleichen(eingabe, m_journal);
     if (!m_abgleich.ok()) {
         // The column test's message comes from the run itself.
