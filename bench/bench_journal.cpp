@@ -230,7 +230,7 @@ int main(int argc, char *argv[])
         return abgleichMessen(argumente[2]);
 
     // Beside the build, not in a memory-backed /tmp: the journal syncs to disk.
-    QTemporaryDir ordner(QStringLiteral("bench_journal-XXXXXX"));
+    QTemporaryDir ordner;
     const QString pfad = ordner.filePath(QStringLiteral("Journal.sqlite"));
     QElapsedTimer uhr;
     uhr.start();
