@@ -56,6 +56,9 @@ void ohneNul(Buchung &buchung)
         if (text->contains(QChar(0)))
             text->remove(QChar(0));
     }
+    // A category field of NULs alone is as empty as an empty one.
+    if (buchung.kategorie.isEmpty())
+        setzeText(buchung.kategorie, u"Sonstiges");
 }
 
 } // namespace

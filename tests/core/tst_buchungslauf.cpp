@@ -361,6 +361,11 @@ void TstBuchungslauf::keinNulInDenTexten()
     const QStringList erwartet { "15.01.2023", "15.01.2023", "1250", "Giro", "Unbekannt", "Lebensmittel",
         "Rewe", "Einkauf\rBon", "Ref#R-17" };
     QCOMPARE(lauf.senke.buchungen, QList<QStringList> { erwartet });
+
+    // A category of NULs alone is as empty as an empty field.
+    Testlauf nurNul({ QStringLiteral("1,00;") + QChar(0) + QChar(0) }, { "ed_betrag=1", "ed_kategorie=2" });
+    QVERIFY(nurNul.starten().bestanden());
+    QCOMPARE(nurNul.spalte(Kategorie), QStringList { "Sonstiges" });
 }
 
 void TstBuchungslauf::senkenfehlerBeendetLauf_data()
