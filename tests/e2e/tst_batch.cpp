@@ -374,8 +374,9 @@ void TstBatch::probelaufInVolleAusgabe_data()
 void TstBatch::probelaufInVolleAusgabe()
 {
     QFETCH(int, wiederholungen);
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        QSKIP("Ohne /dev/full gibt es keine volle Ausgabe.");
+#ifndef Q_OS_LINUX
+    QSKIP("/dev/full, eine stets volle Ausgabe, gibt es nur unter Linux.");
+#endif
     QFile vorlage(fixture(QStringLiteral("girokonto.csv")));
     QVERIFY(vorlage.open(QIODevice::ReadOnly));
     const QList<QByteArray> zeilen = vorlage.readAll().split('\n');

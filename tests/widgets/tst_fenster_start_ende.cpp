@@ -13,12 +13,15 @@
 #include <QTest>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 #ifdef Q_OS_LINUX
 #include <sys/mount.h>
-#include <unistd.h>
 #endif
 
 // Opening the main window (settings, account list) and the ways out of the
@@ -323,11 +326,20 @@ void TstFensterStartEnde::unlesbareEinstellungenBeimEnde()
     } else {
         einstellungen->schreibe(alt);
         QVERIFY(QFile::setPermissions(einstellungen->datei(), QFileDevice::WriteOwner));
-        if (QFile(einstellungen->datei()).open(QIODevice::ReadOnly))
-            QSKIP("Wer die Rechte übergeht (root), liest auch eine Datei im Modus 200.");
     }
     plattform.frageAntworten = { antwort ? QStringLiteral("Ja") : QStringLiteral("Nein") };
+    // Root reads a file of mode 200 all the same: the opening then reads as
+    // an ordinary user, who may look into the folder but not into the file.
+    const bool alsRoot = !ordner && ::geteuid() == 0;
+    if (alsRoot) {
+        QVERIFY(QFile::setPermissions(einstellungen->ordner(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                | QFileDevice::ExeOther));
+        QCOMPARE(::seteuid(65534), 0);
+    }
     Fenster1 &f = oeffne(QStringLiteral("Giro"));
+    if (alsRoot)
+        QCOMPARE(::seteuid(0), 0);
     QCOMPARE(plattform.meldungen.size(), 1);
     f.ed_betrag()->setText(QStringLiteral("7"));
 
@@ -357,9 +369,11 @@ void TstFensterStartEnde::vollePlatteBehaeltEinstellungen()
     // A real full disk: a small tmpfs, filled up after the settings were written.
     const QString ordner = einstellungen->ordner() + QStringLiteral("/klein");
     QVERIFY(QDir().mkpath(ordner));
-    if (::geteuid() != 0
-        || ::mount("tmpfs", QFile::encodeName(ordner).constData(), "tmpfs", 0, "size=64k") != 0)
+    // Only root may mount; as root (the test command runs so) the mount must work.
+    if (::geteuid() != 0)
         QSKIP("Ein kleines tmpfs lässt sich nur als root einhängen.");
+    QVERIFY2(::mount("tmpfs", QFile::encodeName(ordner).constData(), "tmpfs", 0, "size=64k") == 0,
+        std::strerror(errno));
     const auto aushaengen
         = qScopeGuard([&] { ::umount2(QFile::encodeName(ordner).constData(), MNT_DETACH); });
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(ordner));
