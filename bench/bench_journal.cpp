@@ -3,7 +3,8 @@
 // evaluation of the same statement alone; and the journal's share of a send
 // through the real booking script. Run from a Release or RelWithDebInfo build.
 
-#include "bridge/Prozessausfuehrer.h"
+#include "Skriptmessung.h"
+#include "booking/Skriptsenke.h"
 #include "journal/Abgleich.h"
 #include "journal/Fingerabdruck.h"
 #include "journal/Journalsenke.h"
@@ -163,30 +164,6 @@ int abgleichMessen(const QString &pfad)
     return abgleich.ok() && abgleich.uebergeben == imAuszug / 2 ? 0 : 1;
 }
 
-class Zeitsenke : public Buchungssenke
-{
-public:
-    explicit Zeitsenke(const QString &skript)
-        : m_skript(skript)
-    {
-    }
-    Uebergabe uebergeben(const Buchung &buchung, QString &fehler) override
-    {
-        QElapsedTimer uhr;
-        uhr.start();
-        const Skriptergebnis ergebnis = m_ausfuehrer.ausfuehren(m_skript, buchung.alsListe());
-        imSkriptNs += uhr.nsecsElapsed();
-        if (!ergebnis.ok())
-            fehler = ergebnis.meldung();
-        return ergebnis.ok() ? Uebergabe::Erfolgt : Uebergabe::Gescheitert;
-    }
-    qint64 imSkriptNs = 0;
-
-private:
-    QString m_skript;
-    Prozessausfuehrer m_ausfuehrer;
-};
-
 // A send of 500 bookings through the real script with the journal around it.
 int anteilMessen(const QString &ordner)
 {
@@ -196,7 +173,8 @@ int anteilMessen(const QString &ordner)
 
     const Kontoauszug a = auszug(0, perSkript);
     const Laufeingabe e = eingabeFuer(a);
-    Zeitsenke skript(resources + QStringLiteral("/buchungViaDA3.scpt"));
+    GemessenerAusfuehrer gemessen;
+    Skriptsenke skript(Skriptbruecke(gemessen, resources));
     QElapsedTimer uhr;
     uhr.start();
     Journal journal;
@@ -213,10 +191,10 @@ int anteilMessen(const QString &ordner)
     }
     std::printf("%d Buchungen über das echte Skript mit Journal: %.2f s, %.2f ms je Buchung, davon im Skript "
                 "%.2f ms\n",
-        perSkript, gesamtNs / 1e9, gesamtNs / 1e6 / perSkript, skript.imSkriptNs / 1e6 / perSkript);
+        perSkript, gesamtNs / 1e9, gesamtNs / 1e6 / perSkript, gemessen.imSkriptNs / 1e6 / perSkript);
     std::printf("Anteil außerhalb der Skriptläufe (Abgleich und Journal, ein Sync je Buchung): "
                 "%.2f %% (Ziel: unter 5 %%)\n",
-        100.0 * double(gesamtNs - skript.imSkriptNs) / double(gesamtNs));
+        100.0 * double(gesamtNs - gemessen.imSkriptNs) / double(gesamtNs));
     return 0;
 }
 

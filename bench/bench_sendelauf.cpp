@@ -4,8 +4,8 @@
 // is the program's own, outside the script runs. Run from a Release or
 // RelWithDebInfo build.
 
-#include "bridge/Prozessausfuehrer.h"
-#include "form/Plattform.h"
+#include "Skriptmessung.h"
+#include "StillePlattform.h"
 #include "form/Sendelauf.h"
 #include "form/Sendeschutz.h"
 
@@ -15,43 +15,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include <atomic>
 #include <cstdio>
 
-namespace {
-
 constexpr int anzahl = 2000;
-
-// The real runner, with the time spent inside the scripts.
-class GemessenerAusfuehrer : public Skriptausfuehrer
-{
-public:
-    Skriptergebnis ausfuehren(const QString &datei, const QStringList &argumente) override
-    {
-        QElapsedTimer uhr;
-        uhr.start();
-        const Skriptergebnis ergebnis = m_echt.ausfuehren(datei, argumente);
-        imSkriptNs += uhr.nsecsElapsed();
-        return ergebnis;
-    }
-    std::atomic<qint64> imSkriptNs = 0;
-
-private:
-    Prozessausfuehrer m_echt;
-};
-
-class OhneDialoge : public Plattform
-{
-public:
-    void meldung(QWidget *, const QString &) override { }
-    QString dateiWaehlen(QWidget *) override { return {}; }
-    void modalZeigen(QWidget *) override { }
-    void beenden() override { }
-    int frage(QWidget *, const QString &, const QStringList &, int standard) override { return standard; }
-    void fortschrittZeigen(QWidget *fenster) override { fenster->show(); }
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -63,30 +29,11 @@ int main(int argc, char *argv[])
     QProcess::execute(QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/kontenmappe"),
         { QStringLiteral("anlegen"), QStringLiteral("Girokonto") });
 
-    Kontoauszug auszug;
-    auszug.trennzeichen = QStringLiteral(";");
-    for (int i = 0; i < anzahl; ++i) {
-        auszug.zeilen << QStringLiteral("%1.%2.2024;Müller GmbH;Rechnung %3;-%4,%5")
-                             .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
-                             .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
-                             .arg(i)
-                             .arg(i % 900 + 1)
-                             .arg(i % 100, 2, 10, QLatin1Char('0'));
-    }
-    auszug.anz_zeilen = auszug.zeilen.size();
-    auszug.anz_spalten = 4;
-
-    Laufeingabe eingabe;
-    eingabe.formular.text(Textfeld::ed_datum) = QStringLiteral("1");
-    eingabe.formular.text(Textfeld::ed_klient) = QStringLiteral("2");
-    eingabe.formular.text(Textfeld::ed_komm1) = QStringLiteral("3");
-    eingabe.formular.text(Textfeld::ed_betrag) = QStringLiteral("4");
-    eingabe.formular.text(Textfeld::ed_datumvon) = QStringLiteral("01.01.2024");
-    eingabe.auszug = &auszug;
-    eingabe.konto = QStringLiteral("Girokonto");
+    const Kontoauszug auszug = sendeauszug(anzahl);
+    const Laufeingabe eingabe = sendeeingabe(auszug);
 
     GemessenerAusfuehrer ausfuehrer;
-    OhneDialoge plattform;
+    StillePlattform plattform;
     QWidget fenster;
     fenster.show();
     // The journal is part of a send: it is timed with the program's share.

@@ -3,10 +3,10 @@
 // the real window from opening to its first screen. Run from a Release or
 // RelWithDebInfo build; the window is drawn offscreen.
 
+#include "StillePlattform.h"
 #include "booking/Buchungsvorschau.h"
 #include "bridge/Prozessausfuehrer.h"
 #include "form/Fenster1.h"
-#include "form/Plattform.h"
 #include "form/Vorschau.h"
 
 #include <QApplication>
@@ -23,18 +23,6 @@ namespace {
 
 constexpr int anzahlZeilen = 500'000;
 constexpr int durchgaenge = 3;
-
-// Opens nothing: the benchmark never reaches a dialog.
-class StillePlattform : public Plattform
-{
-public:
-    void meldung(QWidget *, const QString &) override { }
-    QString dateiWaehlen(QWidget *) override { return {}; }
-    void modalZeigen(QWidget *) override { }
-    void beenden() override { }
-    int frage(QWidget *, const QString &, const QStringList &, int standard) override { return standard; }
-    void fortschrittZeigen(QWidget *) override { }
-};
 
 qint64 rssKb()
 {
