@@ -1,7 +1,7 @@
 #include "FakePlattform.h"
 #include "Kontenmappeninhalt.h"
 #include "TemporaereEinstellungen.h"
-#include "bridge/Prozessausfuehrer.h"
+#include "Testkontenmappe.h"
 #include "form/Fenster1.h"
 
 #include <QComboBox>
@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -37,24 +39,17 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_ordner;
-    QString m_mappe;
+    std::optional<Testkontenmappe> m_mappe;
     QString m_auszug;
     TemporaereEinstellungen *m_einstellungen = nullptr;
     FakePlattform m_plattform;
-    Prozessausfuehrer m_ausfuehrer;
-    // The built bundle's scripts: the test's executable is not in the bundle.
-    const Skriptbruecke m_skripte { m_ausfuehrer, QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES) };
 };
 
 void TstErkennung::init()
 {
     m_einstellungen = new TemporaereEinstellungen;
-    m_mappe = m_ordner.filePath(QStringLiteral("Kontenmappe.sqlite"));
-    QFile::remove(m_mappe);
-    qputenv("FINOXA_KONTENMAPPE", QFile::encodeName(m_mappe));
-    const int status = QProcess::execute(QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/kontenmappe"),
-        { QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto") });
-    QCOMPARE(status, 0);
+    m_mappe.emplace(QStringList { QStringLiteral("Sparkonto"), QStringLiteral("Girokonto") });
+    QVERIFY(m_mappe->angelegt());
     m_auszug = m_ordner.filePath(QStringLiteral("statement.csv"));
     QFile datei(m_auszug);
     QVERIFY(datei.open(QIODevice::WriteOnly));
@@ -66,7 +61,7 @@ void TstErkennung::cleanup()
 {
     delete m_einstellungen;
     m_einstellungen = nullptr;
-    qunsetenv("FINOXA_KONTENMAPPE");
+    m_mappe.reset();
 }
 
 // The heading line comes over as 0,00 dated today and the closing balance
@@ -74,7 +69,7 @@ void TstErkennung::cleanup()
 // 3 January, since "15/01/2023" in the same file can only be day first.
 void TstErkennung::nurDieUmsaetzeKommenAn()
 {
-    Fenster1 fenster(m_plattform, m_skripte);
+    Fenster1 fenster(m_plattform, m_mappe->skripte());
     fenster.Event_Open();
     QCOMPARE(fenster.pop_konten()->count(), 2);
     fenster.pop_konten()->setCurrentIndex(1);
@@ -100,7 +95,7 @@ void TstErkennung::nurDieUmsaetzeKommenAn()
         { "31.01.2023", "31.01.2023", "8500", "Girokonto", "Unbekannt", "Sonstiges", "Stadtwerke", "Strom",
             "#" },
     };
-    QCOMPARE(gespeicherteBuchungen(m_mappe), erwartet);
+    QCOMPARE(gespeicherteBuchungen(m_mappe->pfad()), erwartet);
 }
 
 // Unattended, the batch program reads the file as set, says which encoding

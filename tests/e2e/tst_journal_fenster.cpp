@@ -1,7 +1,7 @@
 #include "FakePlattform.h"
 #include "Kontenmappeninhalt.h"
 #include "TemporaereEinstellungen.h"
-#include "bridge/Prozessausfuehrer.h"
+#include "Testkontenmappe.h"
 #include "form/Fenster1.h"
 #include "form/Importprotokoll.h"
 #include "form/Vorschau.h"
@@ -15,7 +15,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QThread>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -66,23 +68,16 @@ private:
     QStringList gebucht();
 
     QTemporaryDir m_ordner;
-    QString m_mappe;
+    std::optional<Testkontenmappe> m_mappe;
     TemporaereEinstellungen *m_einstellungen = nullptr;
     FakePlattform m_plattform;
-    Prozessausfuehrer m_ausfuehrer;
-    // The built bundle's scripts: the test's executable is not in the bundle.
-    const Skriptbruecke m_skripte { m_ausfuehrer, QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES) };
 };
 
 void TstJournalFenster::init()
 {
     m_einstellungen = new TemporaereEinstellungen;
-    m_mappe = m_ordner.filePath(QStringLiteral("Kontenmappe.sqlite"));
-    QFile::remove(m_mappe);
-    qputenv("FINOXA_KONTENMAPPE", QFile::encodeName(m_mappe));
-    QCOMPARE(QProcess::execute(QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/kontenmappe"),
-                 { QStringLiteral("anlegen"), QStringLiteral("Girokonto") }),
-        0);
+    m_mappe.emplace(QStringList { QStringLiteral("Girokonto") });
+    QVERIFY(m_mappe->angelegt());
     m_plattform = FakePlattform();
 }
 
@@ -90,7 +85,7 @@ void TstJournalFenster::cleanup()
 {
     delete m_einstellungen;
     m_einstellungen = nullptr;
-    qunsetenv("FINOXA_KONTENMAPPE");
+    m_mappe.reset();
 }
 
 QString TstJournalFenster::auszug(int anzahl)
@@ -120,7 +115,7 @@ void TstJournalFenster::senden(Fenster1 &fenster, const QString &datei)
     fenster.btn_save_Action();
 }
 
-QStringList TstJournalFenster::gebucht() { return gebuchteKlienten(m_mappe); }
+QStringList TstJournalFenster::gebucht() { return gebuchteKlienten(m_mappe->pfad()); }
 
 void TstJournalFenster::zweitesSendenFragtEinmal_data()
 {
@@ -144,7 +139,7 @@ void TstJournalFenster::zweitesSendenFragtEinmal()
     QFETCH(int, bestaetigt);
     QFETCH(QString, meldung);
 
-    Fenster1 fenster(m_plattform, m_skripte);
+    Fenster1 fenster(m_plattform, m_mappe->skripte());
     fenster.Event_Open();
     const QString datei = auszug(3);
     senden(fenster, datei);
@@ -201,7 +196,7 @@ void TstJournalFenster::nachAbgeschossenemStapellauf()
     const QStringList vorher = gebucht();
     QCOMPARE(vorher.size(), uebergeben + (vorher.size() > uebergeben ? 1 : 0));
 
-    Fenster1 fenster(m_plattform, m_skripte);
+    Fenster1 fenster(m_plattform, m_mappe->skripte());
     fenster.Event_Open();
     m_plattform.frageAntworten << QStringLiteral("Nur neue übergeben");
     senden(fenster, datei);
@@ -240,7 +235,7 @@ void TstJournalFenster::unbrauchbaresJournal()
 
     if (!antwort.isNull())
         m_plattform.frageAntworten << antwort;
-    Fenster1 fenster(m_plattform, m_skripte);
+    Fenster1 fenster(m_plattform, m_mappe->skripte());
     fenster.Event_Open();
     senden(fenster, auszug(2));
     QCOMPARE(m_plattform.fragen.size(), 1);
@@ -255,7 +250,7 @@ void TstJournalFenster::unbrauchbaresJournal()
 
 void TstJournalFenster::importprotokollZeigtDieLaeufe()
 {
-    Fenster1 fenster(m_plattform, m_skripte);
+    Fenster1 fenster(m_plattform, m_mappe->skripte());
     fenster.Event_Open();
     senden(fenster, auszug(2));
     m_plattform.frageAntworten << QStringLiteral("Nur neue übergeben");
@@ -283,7 +278,7 @@ void TstJournalFenster::importprotokollZeigtDieLaeufe()
 // greys them, since the send leaves them out; the journal stays untouched.
 void TstJournalFenster::vorschauZeigtBereitsUebergebene()
 {
-    Fenster1 fenster(m_plattform, m_skripte);
+    Fenster1 fenster(m_plattform, m_mappe->skripte());
     fenster.Event_Open();
     senden(fenster, auszug(2));
     m_plattform.dateiAntworten << auszug(3);

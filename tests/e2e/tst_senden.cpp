@@ -1,7 +1,7 @@
 #include "FakePlattform.h"
 #include "Kontenmappeninhalt.h"
 #include "TemporaereEinstellungen.h"
-#include "bridge/Prozessausfuehrer.h"
+#include "Testkontenmappe.h"
 #include "form/Fenster1.h"
 #include "form/Fortschrittsdialog.h"
 
@@ -9,12 +9,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 // The real window sending a statement through the real booking script into
 // a temporary account book, read back from SQLite field for field.
@@ -33,23 +34,16 @@ private:
     void oeffneUndLade(Fenster1 &fenster);
 
     QTemporaryDir m_ordner;
-    QString m_mappe;
+    std::optional<Testkontenmappe> m_mappe;
     TemporaereEinstellungen *m_einstellungen = nullptr;
     FakePlattform m_plattform;
-    Prozessausfuehrer m_ausfuehrer;
-    // The built bundle's scripts: the test's executable is not in the bundle.
-    const Skriptbruecke m_skripte { m_ausfuehrer, QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES) };
 };
 
 void TstSenden::init()
 {
     m_einstellungen = new TemporaereEinstellungen;
-    m_mappe = m_ordner.filePath(QStringLiteral("Kontenmappe.sqlite"));
-    QFile::remove(m_mappe);
-    qputenv("FINOXA_KONTENMAPPE", QFile::encodeName(m_mappe));
-    const int status = QProcess::execute(QStringLiteral(CSVIMPORT_BUNDLE_RESOURCES "/kontenmappe"),
-        { QStringLiteral("anlegen"), QStringLiteral("Sparkonto"), QStringLiteral("Girokonto") });
-    QCOMPARE(status, 0);
+    m_mappe.emplace(QStringList { QStringLiteral("Sparkonto"), QStringLiteral("Girokonto") });
+    QVERIFY(m_mappe->angelegt());
     m_plattform = FakePlattform();
 }
 
@@ -57,7 +51,7 @@ void TstSenden::cleanup()
 {
     delete m_einstellungen;
     m_einstellungen = nullptr;
-    qunsetenv("FINOXA_KONTENMAPPE");
+    m_mappe.reset();
 }
 
 void TstSenden::oeffneUndLade(Fenster1 &fenster)
@@ -87,7 +81,7 @@ void TstSenden::oeffneUndLade(Fenster1 &fenster)
 
 void TstSenden::auszugLandetFeldFuerFeldInDerKontenmappe()
 {
-    Fenster1 fenster(m_plattform, m_skripte);
+    Fenster1 fenster(m_plattform, m_mappe->skripte());
     oeffneUndLade(fenster);
     fenster.btn_save_Action();
 
@@ -106,16 +100,16 @@ void TstSenden::auszugLandetFeldFuerFeldInDerKontenmappe()
         { "30.06.2024", "01.07.2024", "490", "Girokonto", "Unbekannt", "Sonstiges", "Bank", "Entgelt",
             "Referenz#Entgelt" },
     };
-    QCOMPARE(gespeicherteBuchungen(m_mappe), erwartet);
+    QCOMPARE(gespeicherteBuchungen(m_mappe->pfad()), erwartet);
 }
 
 void TstSenden::skriptfehlerWirdGemeldet()
 {
-    Fenster1 fenster(m_plattform, m_skripte);
+    Fenster1 fenster(m_plattform, m_mappe->skripte());
     oeffneUndLade(fenster);
     // The account book goes away after the account list was read: the
     // booking script fails on the first booking.
-    QVERIFY(QFile::remove(m_mappe));
+    QVERIFY(QFile::remove(m_mappe->pfad()));
     fenster.btn_save_Action();
 
     QCOMPARE(m_plattform.modal, 0);
@@ -135,7 +129,7 @@ void TstSenden::abbrechenNachEinigenBuchungen()
         datei.write(QStringLiteral("%1.06.2024;-%2,00;Empfänger %2\n").arg(i % 28 + 1).arg(i).toUtf8());
     datei.close();
 
-    Fenster1 fenster(m_plattform, m_skripte);
+    Fenster1 fenster(m_plattform, m_mappe->skripte());
     fenster.Event_Open();
     fenster.pop_konten()->setCurrentIndex(1);
     fenster.pop_Encoding()->setCurrentIndex(2);
@@ -170,7 +164,7 @@ void TstSenden::abbrechenNachEinigenBuchungen()
     QCOMPARE(treffer.captured(2).toInt(), uebergeben + 1);
 
     // Exactly the bookings the message reports, in the order of the lines.
-    const QList<QStringList> gespeichert = gespeicherteBuchungen(m_mappe);
+    const QList<QStringList> gespeichert = gespeicherteBuchungen(m_mappe->pfad());
     QCOMPARE(gespeichert.size(), uebergeben);
     for (int i = 0; i < uebergeben; ++i)
         QCOMPARE(gespeichert[i][6], QStringLiteral("Empfänger %1").arg(i + 1));
