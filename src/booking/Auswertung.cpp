@@ -38,6 +38,26 @@ void zeilenanfang(Buchung &buchung)
     buchung.kommentar.resize(0);
 }
 
+bool passt(QStringView feld, const QStringList &texte)
+{
+    const QStringView getrimmt = feld.trimmed();
+    return std::any_of(texte.cbegin(), texte.cend(),
+        [&](const QString &t) { return getrimmt.compare(t, Qt::CaseInsensitive) == 0; });
+}
+
+// A line the status column marks as not booked is no booking of the account.
+Auslassung statusAuslassung(const Statusregel &regel, const Zeilenfelder &felder)
+{
+    if (regel.spalte < 1 || !felder.vorhanden(regel.spalte))
+        return Auslassung::Keine;
+    const QStringView feld = felder.feld(regel.spalte);
+    if (passt(feld, regel.vorgemerkt))
+        return Auslassung::Vorgemerkt;
+    if (passt(feld, regel.nurInformation))
+        return Auslassung::NurZurInformation;
+    return Auslassung::Keine;
+}
+
 void hinweisAnhaengen(QString &hinweis, QStringView text)
 {
     if (!hinweis.isEmpty())
@@ -74,6 +94,12 @@ QString auslassungsText(Auslassung auslassung)
         return QStringLiteral("außerhalb des Datumsbereichs");
     case Auslassung::KeinSollUmsatz:
         return QStringLiteral("kein Soll-Umsatz");
+    case Auslassung::KeineUmsatzzeile:
+        return QStringLiteral("keine Umsatzzeile");
+    case Auslassung::Vorgemerkt:
+        return QStringLiteral("vorgemerkt");
+    case Auslassung::NurZurInformation:
+        return QStringLiteral("nur zur Information");
     }
     return {};
 }
@@ -110,7 +136,9 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         if (i >= start && z.datum >= 1 && schraegstriche.folge() != Schraegstrichfolge::TagZuerst)
             schraegstriche.pruefe(feldAn(zeile, auszug.trennzeichen, z.datum));
     }
-    const bool tagZuerst = schraegstriche.folge() == Schraegstrichfolge::TagZuerst;
+    const bool tagZuerst = formular.datumsfolge == Datumsfolge::Automatisch
+        ? schraegstriche.folge() == Schraegstrichfolge::TagZuerst
+        : formular.datumsfolge == Datumsfolge::TagZuerst;
     Zeilenpruefung pruefung(feldanzahlen.haeufigste());
 
     Buchung buchung;
@@ -147,12 +175,15 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         selbstdefiniertschritt(z, felder, buchung.selbstdefiniert);
         ohneNul(buchung);
 
-        Auslassung auslassung = Auslassung::Keine;
-        if (!bereichstest(buchungsdatum, arbeitsdatum, bereich))
+        Auslassung auslassung = statusAuslassung(formular.status, felder);
+        if (auslassung != Auslassung::Keine) {
+            // The status says it all; the date range and direction do not matter.
+        } else if (!bereichstest(buchungsdatum, arbeitsdatum, bereich)) {
             auslassung = Auslassung::AusserhalbDatumsbereich;
-        // With only debits imported, a credit leaves both accounts empty.
-        else if (formular.chk_neg && buchung.von_konto.isEmpty() && buchung.an_konto.isEmpty())
+        } else if (formular.chk_neg && buchung.von_konto.isEmpty() && buchung.an_konto.isEmpty()) {
+            // With only debits imported, a credit leaves both accounts empty.
             auslassung = Auslassung::KeinSollUmsatz;
+        }
         Zeilenhinweis hinweis = pruefung.pruefe(datumGelesen, buchung.datum, felder.feld(z.betrag),
             z.sollEingetragen ? felder.feld(z.soll) : QStringView(), felder.anzahl());
         // Known before the run: the script would be refused this booking.
@@ -160,7 +191,8 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
             hinweisAnhaengen(hinweis.text, u"Text zu lang für das Buchungsskript");
             hinweis.arten.setze(Hinweisart::TextZuLang);
         }
-        if (!besuch({ i + 1, auslassung, buchung, std::move(hinweis.text), hinweis.arten }))
+        const QStringView referenz = felder.feld(auszug.referenzspalte);
+        if (!besuch({ i + 1, auslassung, buchung, std::move(hinweis.text), hinweis.arten, referenz }))
             return {};
     }
     return {};

@@ -28,8 +28,11 @@ enum class Auslassung : quint8 {
     VorDatenanfang, // before the line holding the start marker
     AusserhalbDatumsbereich, // its date lies outside "Datum von" … "Datum bis"
     KeinSollUmsatz, // not a debit while only negative amounts are imported
+    KeineUmsatzzeile, // neither a date nor an amount: a heading, footer or blank line
+    Vorgemerkt, // the bank has not booked it yet
+    NurZurInformation, // the bank lists it for information only
 };
-inline constexpr std::size_t anzahlAuslassungen = 4;
+inline constexpr std::size_t anzahlAuslassungen = 7;
 
 // The German reason, as the preview and the summaries show it; empty for Keine.
 QString auslassungsText(Auslassung auslassung);
@@ -46,6 +49,9 @@ struct Zeilenauswertung
     // lines before the start marker, which no step reads.
     QString hinweis = {};
     Hinweisarten hinweisarten = {}; // the kinds of note in `hinweis`, for counting
+    // The bank's own reference of the booking (Kontoauszug::referenzspalte);
+    // empty when the statement has none. Only valid during the visit.
+    QStringView referenz = {};
 };
 
 // Called for every line in order; returning false ends the evaluation there.

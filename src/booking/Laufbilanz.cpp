@@ -7,7 +7,8 @@
 namespace {
 
 constexpr Auslassung gruende[]
-    = { Auslassung::VorDatenanfang, Auslassung::AusserhalbDatumsbereich, Auslassung::KeinSollUmsatz };
+    = { Auslassung::VorDatenanfang, Auslassung::AusserhalbDatumsbereich, Auslassung::KeinSollUmsatz,
+          Auslassung::KeineUmsatzzeile, Auslassung::Vorgemerkt, Auslassung::NurZurInformation };
 
 QString bereichsText(const Laufeingabe &eingabe)
 {

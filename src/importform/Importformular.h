@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -67,6 +68,22 @@ static_assert(
 // The item of pop_Encoding: "ISOLatin1", "MacRoman", "UTF-8", …
 QString zeichensatzName(Zeichensatz satz);
 
+// How the run reads dates written with "/". Automatisch: month first unless
+// one of the run's dates can only be day first.
+enum class Datumsfolge : quint8 { Automatisch, TagZuerst, MonatZuerst };
+
+// A column whose text marks a line the bank has not booked, or lists for
+// information only. Comes from a bank layout; the settings file has no key
+// for it. Texts compare without letter case and surrounding blanks.
+struct Statusregel
+{
+    qint64 spalte = 0; // 0: no status column
+    QStringList vorgemerkt; // e.g. "Umsatz vorgemerkt"
+    QStringList nurInformation;
+
+    bool operator==(const Statusregel &) const = default;
+};
+
 struct Importformular
 {
     Importformular(); // the creation values of the window
@@ -75,6 +92,8 @@ struct Importformular
     int encoding = 0; // selected index of pop_Encoding, -1 for none
     bool chk_vz = false; // "Vorzeichen umkehren"
     bool chk_neg = false; // "Nur negative Umsätze importieren"
+    Datumsfolge datumsfolge = Datumsfolge::Automatisch;
+    Statusregel status;
 
     QString &text(Textfeld feld) { return texte[static_cast<int>(feld)]; }
     const QString &text(Textfeld feld) const { return texte[static_cast<int>(feld)]; }

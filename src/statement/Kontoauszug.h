@@ -11,4 +11,7 @@ struct Kontoauszug
     qint64 anz_zeilen = 0;
     qint64 anz_spalten = 0; // largest field count of a line holding the separator
     QString trennzeichen; // the separator in effect
+    // The column (from 1) holding the bank's own reference of a booking, by
+    // which the journal knows it again in another file; 0 when there is none.
+    qint64 referenzspalte = 0;
 };
