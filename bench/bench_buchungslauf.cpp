@@ -1,6 +1,7 @@
 // The booking run over a large statement with a sink that only counts, so
 // the figure is the program's own cost per line, without any script.
 
+#include "Kernanteil.h"
 #include "booking/Buchungslauf.h"
 
 #include <QElapsedTimer>
@@ -71,20 +72,24 @@ int main()
     f.text(Textfeld::ed_spaltenname) = QStringLiteral("IBAN");
 
     double besteSekunden = 0;
+    Kernanteil besterKern;
     for (int durchlauf = 0; durchlauf < 3; ++durchlauf) {
         Zaehler zaehler;
+        const Kernanteil vorher = Kernanteil::bisher();
         QElapsedTimer uhr;
         uhr.start();
         const Laufergebnis ergebnis = buchungslauf(eingabe, zaehler);
         const double sekunden = uhr.nsecsElapsed() / 1e9;
+        const Kernanteil kern = Kernanteil::bisher() - vorher;
         if (!ergebnis.bestanden() || zaehler.anzahl != zeilen) {
             std::fprintf(stderr, "Lauf fehlgeschlagen: %lld von %lld Buchungen\n", zaehler.anzahl, zeilen);
             return 1;
         }
-        std::printf("Durchlauf %d: %.3f s\n", durchlauf + 1, sekunden);
+        std::printf("Durchlauf %d: %.3f s, %s\n", durchlauf + 1, sekunden, qUtf8Printable(kern.text()));
         besteSekunden = durchlauf == 0 ? sekunden : std::min(besteSekunden, sekunden);
+        besterKern = durchlauf == 0 ? kern : besterKern.kleinster(kern);
     }
-    std::printf("Buchungslauf, %lld Zeilen, bester von 3: %.3f s, %.0f Zeilen/s\n", zeilen, besteSekunden,
-        zeilen / besteSekunden);
+    std::printf("Buchungslauf, %lld Zeilen, bester von 3: %.3f s, %.0f Zeilen/s, %s\n", zeilen, besteSekunden,
+        zeilen / besteSekunden, qUtf8Printable(besterKern.text()));
     return 0;
 }

@@ -6,6 +6,7 @@
 //
 // Runs on any Qt platform; QT_QPA_PLATFORM=offscreen draws into memory.
 
+#include "Kernanteil.h"
 #include "bridge/Prozessausfuehrer.h"
 #include "form/Fenster1.h"
 #include "form/Plattform.h"
@@ -83,7 +84,19 @@ public:
     }
 };
 
-double fensterLaden(const QString &pfad)
+struct Lauf
+{
+    double ms = std::numeric_limits<double>::max();
+    Kernanteil kern;
+};
+
+Lauf besser(const Lauf &best, const Lauf &neu)
+{
+    return { qMin(best.ms, neu.ms),
+        best.ms == std::numeric_limits<double>::max() ? neu.kern : best.kern.kleinster(neu.kern) };
+}
+
+Lauf fensterLaden(const QString &pfad)
 {
     QElapsedTimer uhr;
     Dialogplattform plattform(pfad, uhr);
@@ -97,19 +110,23 @@ double fensterLaden(const QString &pfad)
     Malmelder melder;
     fenster.Listbox1()->viewport()->installEventFilter(&melder);
 
+    // From the click: the dialog's own faults are few beside the load's.
+    const Kernanteil vorher = Kernanteil::bisher();
     QTest::mouseClick(fenster.btn_datei(), Qt::LeftButton);
     melder.gemalt = false;
     fenster.Listbox1()->viewport()->update();
     while (!melder.gemalt)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double ms = uhr.nsecsElapsed() / 1e6;
+    const Kernanteil kern = Kernanteil::bisher() - vorher;
     if (fenster.auszug.anz_zeilen < 2 || fenster.Listbox1()->model()->rowCount() != fenster.auszug.anz_zeilen)
         qFatal("Die Tabelle zeigt den Auszug nicht");
-    return ms;
+    return { ms, kern };
 }
 
-double iconvLauf(const QString &pfad)
+Lauf iconvLauf(const QString &pfad)
 {
+    const Kernanteil vorher = Kernanteil::bisher(RUSAGE_CHILDREN);
     QElapsedTimer uhr;
     uhr.start();
     QProcess prozess;
@@ -119,7 +136,7 @@ double iconvLauf(const QString &pfad)
             pfad });
     if (!prozess.waitForFinished(-1) || prozess.exitCode() != 0)
         qFatal("iconv lief nicht");
-    return uhr.nsecsElapsed() / 1e6;
+    return { uhr.nsecsElapsed() / 1e6, Kernanteil::bisher(RUSAGE_CHILDREN) - vorher };
 }
 
 } // namespace
@@ -137,17 +154,19 @@ int main(int argc, char **argv)
             qFatal("bench_laden --erzeugen lief nicht");
     }
 
-    double fenster = std::numeric_limits<double>::max();
-    double iconv = std::numeric_limits<double>::max();
+    Lauf fenster;
+    Lauf iconv;
     for (int i = 0; i < durchgaenge; ++i) {
-        fenster = qMin(fenster, fensterLaden(pfad));
-        iconv = qMin(iconv, iconvLauf(pfad));
+        fenster = besser(fenster, fensterLaden(pfad));
+        iconv = besser(iconv, iconvLauf(pfad));
     }
     aus << "Datei: " << QString::number(QFileInfo(pfad).size() / 1e6, 'f', 1) << " MB\n"
         << "Bestes von " << durchgaenge << ":\n"
-        << "  Return im Dateidialog bis Tabelle gezeichnet  " << QString::number(fenster, 'f', 1) << " ms\n"
-        << "  iconv -f ISO-8859-1 -t UTF-8                  " << QString::number(iconv, 'f', 1) << " ms\n"
-        << "  Verhältnis                                    " << QString::number(fenster / iconv, 'f', 2)
-        << "   (Ziel <= 2)\n";
+        << "  Return im Dateidialog bis Tabelle gezeichnet  " << QString::number(fenster.ms, 'f', 1)
+        << " ms    " << fenster.kern.text() << '\n'
+        << "  iconv -f ISO-8859-1 -t UTF-8                  " << QString::number(iconv.ms, 'f', 1)
+        << " ms    " << iconv.kern.text() << '\n'
+        << "  Verhältnis                                    "
+        << QString::number(fenster.ms / iconv.ms, 'f', 2) << "   (Ziel <= 1,3)\n";
     return 0;
 }

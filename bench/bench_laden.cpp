@@ -11,6 +11,7 @@
 //                          loads statements of 1, 2 and 4 million lines, each in a
 //                          fresh process, and prints time and memory per line
 
+#include "Kernanteil.h"
 #include "statement/AuszugsModell.h"
 #include "statement/Laden.h"
 
@@ -92,6 +93,7 @@ struct Zeit
 {
     double wand = std::numeric_limits<double>::max(); // elapsed, ms
     double cpu = std::numeric_limits<double>::max(); // processor time, user and system, ms
+    Kernanteil kern;
 };
 
 double cpuMs(int wer)
@@ -113,29 +115,35 @@ Zeit bestZeit(
     for (int i = 0; i < durchgaenge; ++i) {
         vorher();
         const double cpuVorher = cpuMs(wer);
+        const Kernanteil kernVorher = Kernanteil::bisher(wer);
         QElapsedTimer uhr;
         uhr.start();
         lauf();
         best.wand = qMin(best.wand, uhr.nsecsElapsed() / 1e6);
         best.cpu = qMin(best.cpu, cpuMs(wer) - cpuVorher);
+        const Kernanteil kern = Kernanteil::bisher(wer) - kernVorher;
+        best.kern = i == 0 ? kern : best.kern.kleinster(kern);
     }
     return best;
 }
 
-// Prints: resident KiB before, peak and after the load, lines, elapsed and processor ms.
+// Prints: resident KiB before, peak and after the load, lines, elapsed and
+// processor ms, minor page faults and system ms.
 int speicherMessen(const QString &pfad)
 {
     const qint64 basis = speicherKb("VmRSS");
     const double cpuVorher = cpuMs(RUSAGE_SELF);
+    const Kernanteil kernVorher = Kernanteil::bisher();
     QElapsedTimer uhr;
     uhr.start();
     const Ergebnis<Kontoauszug> ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";"));
     const double wand = uhr.nsecsElapsed() / 1e6;
     const double cpu = cpuMs(RUSAGE_SELF) - cpuVorher;
+    const Kernanteil kern = Kernanteil::bisher() - kernVorher;
     const qint64 spitze = speicherKb("VmHWM");
     const qint64 danach = speicherKb("VmRSS");
-    std::printf("%lld %lld %lld %lld %.1f %.1f\n", basis, spitze, danach,
-        ergebnis.ok() ? ergebnis.wert().anz_zeilen : 0, wand, cpu);
+    std::printf("%lld %lld %lld %lld %.1f %.1f %ld %.1f\n", basis, spitze, danach,
+        ergebnis.ok() ? ergebnis.wert().anz_zeilen : 0, wand, cpu, kern.seitenfehler, kern.systemMs);
     return ergebnis.ok() ? 0 : 1;
 }
 
@@ -155,10 +163,10 @@ bool messeImKind(const QString &pfad, Messung &messung)
     kind.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--speicher"), pfad });
     kind.waitForFinished(-1);
     const QList<QByteArray> werte = kind.readAllStandardOutput().simplified().split(' ');
-    if (kind.exitCode() != 0 || werte.size() != 6)
+    if (kind.exitCode() != 0 || werte.size() != 8)
         return false;
     messung = { werte[0].toLongLong(), werte[1].toLongLong(), werte[2].toLongLong(), werte[3].toLongLong(),
-        { werte[4].toDouble(), werte[5].toDouble() } };
+        { werte[4].toDouble(), werte[5].toDouble(), { werte[6].toLong(), werte[7].toDouble() } } };
     return true;
 }
 
@@ -167,7 +175,8 @@ int wachstum()
 {
     QTextStream aus(stdout);
     QTemporaryDir ordner;
-    aus << "Zeilen      MB     Zeit     Prozessorzeit  je Zeile       Spitze   je Zeile  Spitze/Datei\n";
+    aus << "Zeilen      MB     Zeit     Prozessorzeit  je Zeile       Spitze   je Zeile  Spitze/Datei  "
+           "Seitenfehler  Systemzeit\n";
     for (const int zeilen : { 1'000'000, 2'000'000, 4'000'000 }) {
         const QString pfad = ordner.filePath(QStringLiteral("auszug-%1.csv").arg(zeilen));
         schreibeStatement(pfad, zeilen);
@@ -183,10 +192,11 @@ int wachstum()
                 best = m;
         }
         const double spitzeMb = (best.spitzeKb - best.basisKb) * 1024 / 1e6;
-        aus << QString::asprintf(
-            "%7d  %6.1f  %6.0f ms  %6.0f ms     %5.0f ns    %7.1f MB  %4.0f B     %.2f\n", zeilen, megabyte,
-            best.zeit.wand, best.zeit.cpu, best.zeit.cpu * 1e6 / zeilen, spitzeMb, spitzeMb * 1e6 / zeilen,
-            spitzeMb / megabyte);
+        aus << QString::asprintf("%7d  %6.1f  %6.0f ms  %6.0f ms     %5.0f ns    %7.1f MB  %4.0f B     %.2f  "
+                                 "        %7ld  %6.0f ms\n",
+            zeilen, megabyte, best.zeit.wand, best.zeit.cpu, best.zeit.cpu * 1e6 / zeilen, spitzeMb,
+            spitzeMb * 1e6 / zeilen, spitzeMb / megabyte, best.zeit.kern.seitenfehler,
+            best.zeit.kern.systemMs);
         aus.flush();
         QFile::remove(pfad);
     }
@@ -243,11 +253,11 @@ int main(int argc, char **argv)
     const auto zahl = [](double wert, int stellen = 1) { return QString::number(wert, 'f', stellen); };
     aus << "Bestes von " << durchgaenge << ":                        Zeit        Prozessorzeit\n"
         << "  Laden (ladeKontoauszugAusDatei)  " << zahl(laden.wand) << " ms    " << zahl(laden.cpu)
-        << " ms\n"
+        << " ms    " << laden.kern.text() << '\n'
         << "  iconv -f ISO-8859-1 -t UTF-8     " << zahl(iconv.wand) << " ms    " << zahl(iconv.cpu)
-        << " ms\n"
+        << " ms    " << iconv.kern.text() << '\n'
         << "  Verhältnis Laden/iconv           " << zahl(laden.wand / iconv.wand, 2) << "        "
-        << zahl(laden.cpu / iconv.cpu, 2) << "   (Ziel <= 1,5)\n";
+        << zahl(laden.cpu / iconv.cpu, 2) << "   (Ziel <= 1,0)\n";
 
     Messung messung;
     if (!messeImKind(pfad, messung)) {
@@ -257,8 +267,8 @@ int main(int argc, char **argv)
     const double spitzeMb = (messung.spitzeKb - messung.basisKb) * 1024 / 1e6;
     const double bleibendMb = (messung.danachKb - messung.basisKb) * 1024 / 1e6;
     aus << "Speicher über der Grundlast (eigener Prozess): Spitze " << QString::number(spitzeMb, 'f', 1)
-        << " MB = " << QString::number(spitzeMb / megabyte, 'f', 2) << " x Dateigröße (Ziel <= 2,5), danach "
-        << QString::number(bleibendMb, 'f', 1) << " MB\n";
+        << " MB = " << QString::number(spitzeMb / megabyte, 'f', 2) << " x Dateigröße (Ziel <= 2,0), danach "
+        << QString::number(bleibendMb, 'f', 1) << " MB; " << messung.zeit.kern.text() << '\n';
 
     // The table: the model keeps a pointer and the named headings, nothing per cell.
     const qint64 vorModell = speicherKb("VmRSS");

@@ -3,6 +3,7 @@
 // the real window from opening to its first screen. Run from a Release or
 // RelWithDebInfo build; the window is drawn offscreen.
 
+#include "Kernanteil.h"
 #include "StillePlattform.h"
 #include "booking/Buchungsvorschau.h"
 #include "bridge/Prozessausfuehrer.h"
@@ -91,6 +92,7 @@ struct Zeit
 {
     double wand = std::numeric_limits<double>::max();
     double cpu = std::numeric_limits<double>::max();
+    Kernanteil kern;
 };
 
 double cpuMs()
@@ -106,11 +108,14 @@ Zeit bestZeit(const std::function<void()> &lauf)
     Zeit best;
     for (int i = 0; i < durchgaenge; ++i) {
         const double cpuVorher = cpuMs();
+        const Kernanteil kernVorher = Kernanteil::bisher();
         QElapsedTimer uhr;
         uhr.start();
         lauf();
         best.wand = qMin(best.wand, uhr.nsecsElapsed() / 1e6);
         best.cpu = qMin(best.cpu, cpuMs() - cpuVorher);
+        const Kernanteil kern = Kernanteil::bisher() - kernVorher;
+        best.kern = i == 0 ? kern : best.kern.kleinster(kern);
     }
     return best;
 }
@@ -159,11 +164,12 @@ int main(int argc, char *argv[])
     std::printf("Statement: %d Zeilen, 12 Felder\n", anzahlZeilen);
     std::printf("%s\n", qUtf8Printable(vorschau.zusammenfassung()));
     std::printf("                          Prozessorzeit | verstrichen\n");
-    std::printf("Auswertung allein:        %8.1f ms | %8.1f ms\n", auswertung.cpu, auswertung.wand);
-    std::printf("Vorschau aufbauen:        %8.1f ms | %8.1f ms (%.2f mal die Auswertung)\n", aufbau.cpu,
-        aufbau.wand, aufbau.cpu / auswertung.cpu);
-    std::printf("Fenster bis zum 1. Bild:  %8.1f ms | %8.1f ms (Ziel: unter 1000 ms)\n", fensterzeit.cpu,
-        fensterzeit.wand);
+    std::printf("Auswertung allein:        %8.1f ms | %8.1f ms; %s\n", auswertung.cpu, auswertung.wand,
+        qUtf8Printable(auswertung.kern.text()));
+    std::printf("Vorschau aufbauen:        %8.1f ms | %8.1f ms (%.2f mal die Auswertung); %s\n", aufbau.cpu,
+        aufbau.wand, aufbau.cpu / auswertung.cpu, qUtf8Printable(aufbau.kern.text()));
+    std::printf("Fenster bis zum 1. Bild:  %8.1f ms | %8.1f ms (Ziel: unter 1000 ms); %s\n", fensterzeit.cpu,
+        fensterzeit.wand, qUtf8Printable(fensterzeit.kern.text()));
     std::printf("Speicher der Vorschau:    %.0f Bytes je Zeile (Sätze und Texte), RSS +%.0f Bytes je Zeile\n",
         double(vorschau.speicherBytes()) / anzahlZeilen, (rssDanach - rssVorher) * 1024.0 / anzahlZeilen);
     return 0;

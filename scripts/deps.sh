@@ -13,7 +13,7 @@ pakete=(
 # validators, and sqlite3 to look into an account book by hand.
 testpakete=(
     clang libclang-rt-14-dev clang-format
-    libbenchmark-dev
+    libbenchmark-dev time
     appstream desktop-file-utils
     sqlite3
 )

@@ -2,8 +2,10 @@
 # Times csv-import-batch --dry-run against a mawk script that does the same
 # field mapping on the same generated statement of 100,000 bookings. The two
 # outputs must be byte for byte the same before either is timed. Prints the
-# best of five runs of each, elapsed and processor time, and the ratios.
-# Needs a Release or RelWithDebInfo build in build/ and mawk (apt-get install mawk).
+# best of five runs of each, elapsed and processor time, minor page faults,
+# system time and peak memory, and the ratios.
+# Needs a Release or RelWithDebInfo build in build/, mawk and GNU time
+# (apt-get install mawk time).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -11,6 +13,7 @@ build=${BUILD:-build}
 zeilen=${ZEILEN:-100000}
 cmake --build "$build" --target bench_laden csv-import-batch >/dev/null
 command -v mawk >/dev/null || { echo "mawk fehlt: apt-get install mawk" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "GNU time fehlt: apt-get install time" >&2; exit 1; }
 
 arbeit=$(mktemp -d)
 trap 'rm -rf "$arbeit"' EXIT
@@ -29,27 +32,40 @@ if ! cmp -s "$arbeit/ich.txt" "$arbeit/peer.txt"; then
     exit 1
 fi
 
-# Best of five: elapsed seconds and processor seconds (user and system).
+# Best of five, each figure on its own: elapsed seconds, processor seconds
+# (user and system), system seconds, minor page faults, peak resident KiB.
 bestzeit() {
-    local wand= cpu=
+    local wand= cpu= sys= fehler= spitze=
     for _ in 1 2 3 4 5; do
-        local werte w u s
-        werte=$( { TIMEFORMAT='%R %U %S'; time "$@" > /dev/null 2>&1; } 2>&1)
-        read -r w u s <<< "$werte"
-        wand=$(awk -v a="$w" -v b="$wand" 'BEGIN { print (b == "" || a < b) ? a : b }')
-        cpu=$(awk -v a="$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" -v b="$cpu" \
-            'BEGIN { print (b == "" || a < b) ? a : b }')
+        local w u s f m
+        /usr/bin/time -f '%e %U %S %R %M' -o "$arbeit/zeit" "$@" > /dev/null 2>&1
+        read -r w u s f m < "$arbeit/zeit"
+        read -r wand cpu sys fehler spitze <<< "$(awk -v w="$w" -v c="$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" \
+            -v s="$s" -v f="$f" -v m="$m" -v bw="$wand" -v bc="$cpu" -v bs="$sys" -v bf="$fehler" -v bm="$spitze" \
+            'function min(a, b) { return (b == "" || a + 0 < b + 0) ? a : b }
+             BEGIN { print min(w, bw), min(c, bc), min(s, bs), min(f, bf), min(m, bm) }')"
     done
-    echo "$wand $cpu"
+    echo "$wand $cpu $sys $fehler $spitze"
 }
 
-read -r ichWand ichCpu <<< "$(bestzeit "${ich[@]}")"
-read -r peerWand peerCpu <<< "$(bestzeit "${peer[@]}")"
+# The program's base: the same run on the heading and one booking.
+head -n 3 "$arbeit/kontoauszug.csv" > "$arbeit/klein.csv"
+klein=("${ich[@]}")
+klein[${#klein[@]}-1]="$arbeit/klein.csv"
+
+read -r ichWand ichCpu ichSys ichFehler ichSpitze <<< "$(bestzeit "${ich[@]}")"
+read -r peerWand peerCpu peerSys peerFehler peerSpitze <<< "$(bestzeit "${peer[@]}")"
+read -r _ _ _ _ grundSpitze <<< "$(bestzeit "${klein[@]}")"
 buchungen=$(wc -l < "$arbeit/ich.txt")
+dateiKb=$(( $(wc -c < "$arbeit/kontoauszug.csv") / 1024 ))
 
 printf 'Gleiche Ausgabe: %s Buchungen, %s Byte\n' "$buchungen" "$(wc -c < "$arbeit/ich.txt")"
-printf 'Bestes von 5:                  Zeit      Prozessorzeit\n'
-printf '  csv-import-batch --dry-run   %5.3f s   %5.3f s\n' "$ichWand" "$ichCpu"
-printf '  mawk -f probelauf.awk        %5.3f s   %5.3f s\n' "$peerWand" "$peerCpu"
+printf 'Bestes von 5:                  Zeit      Prozessorzeit  Systemzeit  Seitenfehler  Spitze\n'
+printf '  csv-import-batch --dry-run   %5.3f s   %5.3f s        %5.3f s     %7d       %6.1f MB\n' \
+    "$ichWand" "$ichCpu" "$ichSys" "$ichFehler" "$(awk -v m="$ichSpitze" 'BEGIN { print m / 1024 }')"
+printf '  mawk -f probelauf.awk        %5.3f s   %5.3f s        %5.3f s     %7d       %6.1f MB\n' \
+    "$peerWand" "$peerCpu" "$peerSys" "$peerFehler" "$(awk -v m="$peerSpitze" 'BEGIN { print m / 1024 }')"
 awk -v a="$ichWand" -v b="$peerWand" -v c="$ichCpu" -v d="$peerCpu" \
-    'BEGIN { printf "  Verhältnis                   %5.2f     %5.2f     (Ziel <= 1,5)\n", a / b, c / d }'
+    'BEGIN { printf "  Verhältnis                   %5.2f     %5.2f          (Ziel <= 1,2)\n", a / b, c / d }'
+awk -v s="$ichSpitze" -v g="$grundSpitze" -v d="$dateiKb" \
+    'BEGIN { printf "Spitze über der Grundlast (%.1f MB bei einer Buchung): %.1f MB = %.2f x Datei (Ziel <= 1,5)\n", g / 1024, (s - g) / 1024, (s - g) / d }'
