@@ -19,6 +19,10 @@ public:
     bool bereit() const { return m_bereit; }
 
     bool enthaelt(char16_t c) const { return (m_bits[c >> 6] >> (c & 63)) & 1; }
+    // The byte that stands for `c` in Mac OS Roman; "?" for a character outside the set.
+    char alsByte(char16_t c) const { return char(m_bytes[c]); }
+    // The character that byte `b` stands for.
+    char16_t alsZeichen(unsigned char b) const { return m_zeichen[b]; }
     // Every character below this one is in the set, so a run of them needs no lookup.
     char16_t durchgehendBis() const { return m_durchgehendBis; }
 
@@ -26,6 +30,8 @@ private:
     MacRoman();
 
     std::array<std::uint64_t, 65536 / 64> m_bits {};
+    std::array<std::uint8_t, 65536> m_bytes {};
+    std::array<char16_t, 256> m_zeichen {};
     char16_t m_durchgehendBis = 0;
     bool m_bereit = false;
 };

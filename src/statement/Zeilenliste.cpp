@@ -1,0 +1,141 @@
+#include "statement/Zeilenliste.h"
+
+#include "statement/MacRoman.h"
+#include "statement/Zeichenblock.h"
+
+#include <cstring>
+
+using namespace Zeichenblock;
+
+void alsMacRoman(QStringView text, char *ziel)
+{
+    using Bytes = std::uint8_t __attribute__((vector_size(breite)));
+    const MacRoman &satz = MacRoman::zeichen();
+    const char16_t *zeichen = text.utf16();
+    const char16_t *const ende = zeichen + text.size();
+    const Utf16 ascii = ueberall(0x80);
+    while (zeichen < ende) {
+        // Eight ASCII characters at a time: the same bytes in every set.
+        if (ende - zeichen >= breite) {
+            const Utf16 block = lade(zeichen);
+            if (Treffer(block >= ascii).keiner()) {
+                const Bytes schmal = __builtin_convertvector(block, Bytes);
+                std::memcpy(ziel, &schmal, sizeof schmal);
+                zeichen += breite;
+                ziel += breite;
+                continue;
+            }
+        }
+        *ziel++ = satz.alsByte(*zeichen++);
+    }
+}
+
+void ausMacRoman(QByteArrayView bytes, char16_t *ziel)
+{
+    const MacRoman &satz = MacRoman::zeichen();
+    const char *b = bytes.data();
+    const char *const ende = b + bytes.size();
+    while (b < ende) {
+        if (ende - b >= breite && asciiBreit(b, ziel)) {
+            b += breite;
+            ziel += breite;
+            continue;
+        }
+        *ziel++ = satz.alsZeichen(static_cast<unsigned char>(*b++));
+    }
+}
+
+Zeilenliste::Zeilenliste(const QStringList &zeilen)
+{
+    qsizetype bytes = 0;
+    for (const QString &zeile : zeilen)
+        bytes += zeile.size();
+    reserve(zeilen.size(), bytes);
+    for (const QString &zeile : zeilen)
+        append(zeile);
+}
+
+Zeilenliste::Zeilenliste(const Zeilenliste &andere) { *this = andere; }
+
+Zeilenliste &Zeilenliste::operator=(const Zeilenliste &andere)
+{
+    if (this == &andere)
+        return *this;
+    clear();
+    qsizetype bytes = 0;
+    for (const Ort &ort : andere.m_orte)
+        bytes += ort.laenge;
+    reserve(andere.size(), bytes);
+    for (qsizetype i = 0; i < andere.size(); ++i)
+        appendBytes(andere.bytes(i));
+    return *this;
+}
+
+QStringView Zeilenliste::lesen(qsizetype i, QString &puffer) const
+{
+    const QByteArrayView zeile = bytes(i);
+    // Keeps the buffer's capacity: the next line of about the same length needs no allocation.
+    puffer.resize(zeile.size());
+    char16_t *const ziel = reinterpret_cast<char16_t *>(puffer.data());
+    ausMacRoman(zeile, ziel);
+    return QStringView(ziel, zeile.size());
+}
+
+QString Zeilenliste::at(qsizetype i) const
+{
+    QString text;
+    lesen(i, text);
+    return text;
+}
+
+QStringList Zeilenliste::alsListe() const
+{
+    QStringList liste;
+    liste.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        liste.append(at(i));
+    return liste;
+}
+
+void Zeilenliste::append(QStringView zeile)
+{
+    char *const ziel = m_texte.anfordern(zeile.size());
+    alsMacRoman(zeile, ziel);
+    m_orte.push_back({ ziel, zeile.size() });
+}
+
+void Zeilenliste::appendBytes(QByteArrayView zeile)
+{
+    char *const ziel = m_texte.anfordern(zeile.size());
+    std::memcpy(ziel, zeile.data(), std::size_t(zeile.size()));
+    m_orte.push_back({ ziel, zeile.size() });
+}
+
+void Zeilenliste::reserve(qsizetype zeilen, qsizetype bytes)
+{
+    m_orte.reserve(std::size_t(zeilen));
+    if (bytes > 0)
+        m_texte.erwarte(bytes);
+}
+
+void Zeilenliste::clear()
+{
+    m_orte.clear();
+    m_texte.leeren();
+}
+
+qsizetype Zeilenliste::speicherBytes() const
+{
+    return m_texte.groesse() + qsizetype(m_orte.capacity() * sizeof(Ort));
+}
+
+bool Zeilenliste::operator==(const Zeilenliste &andere) const
+{
+    if (size() != andere.size())
+        return false;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (bytes(i) != andere.bytes(i))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "statement/Blockspeicher.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+// The cleaned lines of a statement. Every character of a loaded line lies in
+// the Mac OS Roman set, so a line is kept as one byte per character of that
+// set, in the few large blocks of a Blockspeicher: half of what UTF-16 texts
+// would take, and no allocation per line. A line becomes UTF-16 only where it
+// is shown or read by the booking steps, into a buffer those reuse.
+class Zeilenliste
+{
+public:
+    Zeilenliste() = default;
+    // Characters outside the Mac OS Roman set become "?", as loading makes them.
+    explicit Zeilenliste(const QStringList &zeilen);
+    Zeilenliste(const Zeilenliste &andere);
+    Zeilenliste &operator=(const Zeilenliste &andere);
+    Zeilenliste(Zeilenliste &&) noexcept = default;
+    Zeilenliste &operator=(Zeilenliste &&) noexcept = default;
+
+    qsizetype size() const { return qsizetype(m_orte.size()); }
+    bool isEmpty() const { return m_orte.empty(); }
+
+    // Line `i` in Mac OS Roman, one byte per character.
+    QByteArrayView bytes(qsizetype i) const { return { m_orte[i].anfang, m_orte[i].laenge }; }
+    // Line `i` in `puffer`, whose memory serves line after line; the view
+    // holds until `puffer` changes.
+    QStringView lesen(qsizetype i, QString &puffer) const;
+    QString at(qsizetype i) const;
+    // Empty past the end.
+    QString value(qsizetype i) const { return i >= 0 && i < size() ? at(i) : QString(); }
+    QStringList alsListe() const;
+
+    void append(QStringView zeile);
+    // A line already in Mac OS Roman bytes.
+    void appendBytes(QByteArrayView zeile);
+    Zeilenliste &operator<<(QStringView zeile)
+    {
+        append(zeile);
+        return *this;
+    }
+    // Room for `zeilen` lines and `bytes` of their text, e.g. from the file's size.
+    void reserve(qsizetype zeilen, qsizetype bytes = 0);
+    void clear();
+
+    // What the lines take: their blocks and the index.
+    qsizetype speicherBytes() const;
+
+    bool operator==(const Zeilenliste &andere) const;
+
+private:
+    struct Ort
+    {
+        const char *anfang;
+        qsizetype laenge;
+    };
+
+    Blockspeicher m_texte;
+    std::vector<Ort> m_orte;
+};
+
+// The Mac OS Roman bytes of `text` into `ziel`, which must have room for
+// text.size() bytes; a character outside the set becomes "?".
+void alsMacRoman(QStringView text, char *ziel);
+// The characters of Mac OS Roman `bytes` into `ziel`, room for bytes.size().
+void ausMacRoman(QByteArrayView bytes, char16_t *ziel);
