@@ -26,9 +26,13 @@ struct Zeiten
 Zeiten tabelle(qsizetype zellenLaenge)
 {
     Kontoauszug auszug;
-    for (int i = 0; i < 40; ++i)
-        auszug.zeilen << QStringLiteral("01.03.2024;Miete;-850,00");
-    auszug.zeilen[3] = QStringLiteral("02.03.2024;") + QString(zellenLaenge, u'z') + QStringLiteral(";1,00");
+    for (int i = 0; i < 40; ++i) {
+        if (i == 3)
+            auszug.zeilen << QStringLiteral("02.03.2024;") + QString(zellenLaenge, u'z')
+                    + QStringLiteral(";1,00");
+        else
+            auszug.zeilen << QStringLiteral("01.03.2024;Miete;-850,00");
+    }
     auszug.anz_zeilen = auszug.zeilen.size();
     auszug.anz_spalten = 3;
     auszug.trennzeichen = QStringLiteral(";");

@@ -58,14 +58,15 @@ Kontoauszug auszugAus(QByteArrayView bytes, const QString &trennzeichen, bool tr
 {
     Kontoauszug auszug;
     const QString text = QString::fromUtf8(bytes);
-    auszug.zeilen = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (auszug.zeilen.size() > 1 && auszug.zeilen.last().isEmpty())
-        auszug.zeilen.removeLast();
+    QStringList zeilen = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (zeilen.size() > 1 && zeilen.last().isEmpty())
+        zeilen.removeLast();
+    auszug.zeilen = Zeilenliste(zeilen);
     auszug.anz_zeilen = auszug.zeilen.size();
     // The user may change the separator after loading; the lines were cut
     // with the one before.
     const QString beimLaden = trennzeichenGeaendert ? QStringLiteral(";") : trennzeichen;
-    for (const QString &zeile : auszug.zeilen) {
+    for (const QString &zeile : auszug.zeilen.alsListe()) {
         if (Text::enthaelt(zeile, beimLaden))
             auszug.anz_spalten = std::max(auszug.anz_spalten, qint64(Text::feldAnzahl(zeile, beimLaden)));
     }

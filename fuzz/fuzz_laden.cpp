@@ -60,7 +60,7 @@ void pruefeZeilen(const Kontoauszug &auszug, const QString &trennzeichen, bool m
     pruefe(auszug.anz_zeilen == auszug.zeilen.size() && auszug.anz_zeilen >= 1);
     pruefe(auszug.trennzeichen == trennzeichen);
     qint64 spalten = 0;
-    for (const QString &zeile : auszug.zeilen) {
+    for (const QString &zeile : auszug.zeilen.alsListe()) {
         pruefe(!zeile.contains(u'\r') && !zeile.contains(u'\n') && !zeile.contains(u'"'));
         pruefe(mitAnfuehrungszeichen || (!zeile.endsWith(u' ') && !zeile.endsWith(u'\t')));
         if (Text::enthaelt(zeile, trennzeichen))

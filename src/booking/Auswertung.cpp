@@ -19,13 +19,14 @@ namespace {
 // The index of the last line that contains the start marker, 0 when none
 // does or the marker is empty. That line is itself imported. The marker is
 // looked for in the line as the table shows it, without quotes.
-qint64 startzeile(const QStringList &zeilen, qint64 anzahl, QStringView marke)
+qint64 startzeile(const Zeilenliste &zeilen, qint64 anzahl, QStringView marke)
 {
     if (marke.isEmpty())
         return 0;
+    QString zeile;
     QString puffer;
     for (qint64 i = anzahl - 1; i >= 0; --i) {
-        if (Text::enthaelt(Feldschnitt::ohneQuotes(zeilen.at(i), puffer), marke))
+        if (Text::enthaelt(Feldschnitt::ohneQuotes(zeilen.lesen(i, zeile), puffer), marke))
             return i;
     }
     return 0;
@@ -133,10 +134,11 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
     // read, and the field count a line is compared with.
     const Feldschnitt schnitt(auszug.trennzeichen);
     QString ohneQuotes;
+    QString puffer; // the line at hand in UTF-16, its memory reused line after line
     Feldanzahlen feldanzahlen;
     Schraegstrichsuche schraegstriche;
     for (qint64 i = 0; i < anzahl; ++i) {
-        const QString &zeile = auszug.zeilen.at(i);
+        const QStringView zeile = auszug.zeilen.lesen(i, puffer);
         feldanzahlen.zaehle(feldanzahl(zeile, schnitt, auszug.anz_spalten));
         if (i >= start && z.datum >= 1 && schraegstriche.folge() != Schraegstrichfolge::TagZuerst)
             schraegstriche.pruefe(feldAn(zeile, schnitt, z.datum, ohneQuotes));
@@ -156,7 +158,7 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         { eingabe.konto, formular.chk_neg, formular.chk_vz, eingabe.finoxabuchungsliste, z.sollEingetragen });
     for (qint64 i = start; i < anzahl; ++i) {
         zeilenanfang(buchung);
-        felder.fuellen(auszug.zeilen.at(i), auszug.trennzeichen);
+        felder.fuellen(auszug.zeilen.lesen(i, puffer), auszug.trennzeichen);
 
         if (felder.vorhanden(z.kategorie))
             kategorieschritt(felder.feld(z.kategorie), buchung.kategorie);

@@ -45,9 +45,10 @@ Schraegstrichfolge erkenneSchraegstrichfolge(
     Schraegstrichsuche suche;
     if (datumsspalte >= 1) {
         const Feldschnitt schnitt(auszug.trennzeichen);
+        QString zeile;
         QString puffer;
         for (qint64 i = std::max<qint64>(von, 0); i < bis; ++i)
-            suche.pruefe(feldAn(auszug.zeilen.at(i), schnitt, datumsspalte, puffer));
+            suche.pruefe(feldAn(auszug.zeilen.lesen(i, zeile), schnitt, datumsspalte, puffer));
     }
     return suche.folge();
 }

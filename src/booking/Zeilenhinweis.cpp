@@ -73,8 +73,9 @@ qint64 haeufigsteFeldanzahl(const Kontoauszug &auszug, qint64 anzahl)
 {
     const Feldschnitt schnitt(auszug.trennzeichen);
     Feldanzahlen feldanzahlen;
+    QString zeile;
     for (qint64 i = 0; i < anzahl; ++i)
-        feldanzahlen.zaehle(feldanzahl(auszug.zeilen.at(i), schnitt, auszug.anz_spalten));
+        feldanzahlen.zaehle(feldanzahl(auszug.zeilen.lesen(i, zeile), schnitt, auszug.anz_spalten));
     return feldanzahlen.haeufigste();
 }
 

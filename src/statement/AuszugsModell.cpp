@@ -31,6 +31,7 @@ void AuszugsModell::setzeAuszug(const Kontoauszug *auszug)
     m_schnitt = Feldschnitt(auszug ? auszug->trennzeichen : QString());
     m_ueberschriften.clear();
     m_marken.clear();
+    m_textZeile = -1;
     endResetModel();
 }
 
@@ -65,7 +66,7 @@ QVariant AuszugsModell::data(const QModelIndex &index, int role) const
         return QString();
     // Only as much of the field is looked at as tells whether it is longer
     // than a cell shows, however long it is, unless quotes are in the way.
-    const QStringView rest = QStringView(m_auszug->zeilen.at(index.row())).sliced(anfang);
+    const QStringView rest = text(index.row()).sliced(anfang);
     const QStringView sicht
         = rest.first(std::min(rest.size(), Text::anzeigeZeichen + 1 + m_schnitt.trennzeichen().size()));
     const QStringView anfangsstueck = sicht.first(m_schnitt.feldende(sicht, 0));
@@ -81,9 +82,18 @@ QVariant AuszugsModell::data(const QModelIndex &index, int role) const
     return Text::anzeigeText(ohneQuotes);
 }
 
+QStringView AuszugsModell::text(int zeile) const
+{
+    if (zeile != m_textZeile) {
+        m_auszug->zeilen.lesen(zeile, m_text);
+        m_textZeile = zeile;
+    }
+    return m_text;
+}
+
 qsizetype AuszugsModell::feldAnfang(int zeile, qsizetype feld) const
 {
-    const QString &text = m_auszug->zeilen.at(zeile);
+    const QStringView text = this->text(zeile);
     if (text.size() <= langeZeile)
         return m_schnitt.feldanfang(text, feld);
     const QList<Marke> &m = marken(zeile);
@@ -101,7 +111,7 @@ const QList<AuszugsModell::Marke> &AuszugsModell::marken(int zeile) const
     if (m_marken.size() >= markenZeilen)
         m_marken.clear();
 
-    const QString &text = m_auszug->zeilen.at(zeile);
+    const QStringView text = this->text(zeile);
     QList<Marke> m { { 1, 0 } };
     qsizetype feld = 1;
     qsizetype anfang = 0;

@@ -37,10 +37,15 @@ private:
         qsizetype feld;
         qsizetype anfang;
     };
+    // The line in UTF-16; the view asks cell by cell along a row, so the
+    // last line asked for is kept.
+    QStringView text(int zeile) const;
     qsizetype feldAnfang(int zeile, qsizetype feld) const;
     const QList<Marke> &marken(int zeile) const;
 
     const Kontoauszug *m_auszug = nullptr;
+    mutable QString m_text;
+    mutable int m_textZeile = -1;
     Feldschnitt m_schnitt { QString() };
     // Only for the long lines the view asked for lately: the rows on screen.
     mutable QHash<int, QList<Marke>> m_marken;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "statement/Zeilenliste.h"
+
 #include <QString>
-#include <QStringList>
 
 // A loaded statement: what loading leaves and the booking run reads.
 // Invariant: anz_zeilen == zeilen.size().
@@ -9,7 +10,7 @@ struct Kontoauszug
 {
     // The cleaned lines, in file order; a line keeps its quotes only where a
     // quoted field holds the separator. Cut them with Feldschnitt.
-    QStringList zeilen;
+    Zeilenliste zeilen;
     qint64 anz_zeilen = 0;
     qint64 anz_spalten = 0; // largest field count of a line holding the separator
     QString trennzeichen; // the separator in effect

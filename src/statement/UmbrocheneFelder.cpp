@@ -56,7 +56,8 @@ void fuegeUmbrocheneFelderZusammen(Kontoauszug &auszug, const std::vector<ZeileM
     if (mitQuotes.empty())
         return;
     const Feldschnitt schnitt(auszug.trennzeichen);
-    QStringList &zeilen = auszug.zeilen;
+    Zeilenliste &zeilen = auszug.zeilen;
+    QString zeile; // the line at hand in UTF-16
     std::vector<qint64> ungerade;
     for (const ZeileMitQuotes &z : mitQuotes) {
         if (z.ungerade)
@@ -71,20 +72,20 @@ void fuegeUmbrocheneFelderZusammen(Kontoauszug &auszug, const std::vector<ZeileM
     if (ungerade.size() >= 2) {
         anzahlen.resize(zeilen.size());
         for (qsizetype i = 0; i < zeilen.size(); ++i)
-            anzahlen[i] = schnitt.anzahl(zeilen.at(i));
+            anzahlen[i] = schnitt.anzahl(zeilen.lesen(i, zeile));
         for (const ZeileMitQuotes &z : mitQuotes)
-            anzahlen[z.zeile] = bereinigteAnzahl(schnitt, zeilen.at(z.zeile));
+            anzahlen[z.zeile] = bereinigteAnzahl(schnitt, zeilen.lesen(z.zeile, zeile).toString());
         ziel = haeufigsteAnzahl(anzahlen);
     }
     for (std::size_t k = 0; k + 1 < ungerade.size();) {
         const qint64 von = ungerade[k];
         const qint64 bis = ungerade[k + 1];
         if (bis - von < umbruchHoechstensZeilen
-            && letzteQuoteAmFeldanfang(zeilen.at(von), auszug.trennzeichen)) {
-            QString verbunden = zeilen.at(von);
+            && letzteQuoteAmFeldanfang(zeilen.lesen(von, zeile), auszug.trennzeichen)) {
+            QString verbunden = zeile;
             for (qint64 i = von + 1; i <= bis; ++i) {
                 verbunden += u' ';
-                verbunden += zeilen.at(i);
+                verbunden += zeilen.lesen(i, zeile);
             }
             if (bereinigteAnzahl(schnitt, verbunden) == ziel) {
                 verbindungen.push_back({ von, bis, std::move(verbunden) });
@@ -95,29 +96,36 @@ void fuegeUmbrocheneFelderZusammen(Kontoauszug &auszug, const std::vector<ZeileM
         ++k;
     }
 
-    for (const ZeileMitQuotes &z : mitQuotes)
-        schnitt.bereinige(zeilen[z.zeile]);
+    for (const ZeileMitQuotes &z : mitQuotes) {
+        zeilen.lesen(z.zeile, zeile);
+        schnitt.bereinige(zeile);
+        zeilen.ersetzen(z.zeile, zeile);
+    }
     if (verbindungen.empty())
         return;
 
-    QStringList neu;
-    neu.reserve(zeilen.size());
+    Zeilenliste neu;
+    neu.reserve(zeilen.size(), zeilen.textBytes());
     qint64 spalten = 0;
-    const auto nimm = [&](QString zeile, qint64 anzahl) {
-        neu.append(std::move(zeile));
+    const auto zaehle = [&](qint64 anzahl) {
         if (anzahl > 1)
             spalten = qMax(spalten, anzahl);
     };
     qint64 i = 0;
     for (Verbindung &v : verbindungen) {
-        for (; i < v.von; ++i)
-            nimm(std::move(zeilen[i]), anzahlen[i]);
+        for (; i < v.von; ++i) {
+            neu.appendBytes(zeilen.bytes(i));
+            zaehle(anzahlen[i]);
+        }
         schnitt.bereinige(v.zeile);
-        nimm(std::move(v.zeile), ziel);
+        neu.append(v.zeile);
+        zaehle(ziel);
         i = v.bis + 1;
     }
-    for (; i < zeilen.size(); ++i)
-        nimm(std::move(zeilen[i]), anzahlen[i]);
+    for (; i < zeilen.size(); ++i) {
+        neu.appendBytes(zeilen.bytes(i));
+        zaehle(anzahlen[i]);
+    }
     zeilen = std::move(neu);
     auszug.anz_zeilen = zeilen.size();
     auszug.anz_spalten = spalten;

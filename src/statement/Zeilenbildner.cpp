@@ -33,7 +33,8 @@ void Zeilenbildner::erwarte(qint64 gelesen, qint64 gesamt)
     // At most one line per 32 bytes: a start much denser than the rest of the file
     // must not reserve a huge list. Shorter lines only let the list grow as usual.
     const double geschaetzt = double(m_auszug.zeilen.size()) * double(gesamt) / double(gelesen);
-    m_auszug.zeilen.reserve(qsizetype(qMin(geschaetzt, double(gesamt / 32))));
+    // One byte per character: the text takes no more than the file, minus its line ends.
+    m_auszug.zeilen.reserve(qsizetype(qMin(geschaetzt, double(gesamt / 32))), gesamt);
 }
 
 void Zeilenbildner::nimmZeilen(QString &text)
@@ -155,13 +156,13 @@ void Zeilenbildner::zeileFertig(qsizetype laenge, qint64 trenner, qint64 quotes)
         char16_t *const bis = std::remove(zeichen, zeichen + laenge, u'"');
         laenge = bis - zeichen;
     }
-    QString zeile(reinterpret_cast<const QChar *>(zeichen), laenge);
+    const QStringView zeile(zeichen, laenge);
 
     if (anzahl < 0)
         anzahl = m_einzeln ? trenner + 1 : m_schnitt.anzahl(zeile);
     if (anzahl > 1)
         m_auszug.anz_spalten = qMax(m_auszug.anz_spalten, anzahl);
-    m_auszug.zeilen.append(std::move(zeile));
+    m_auszug.zeilen.append(zeile);
 }
 
 Kontoauszug Zeilenbildner::schliesse()

@@ -62,10 +62,7 @@ Zeilenliste &Zeilenliste::operator=(const Zeilenliste &andere)
     if (this == &andere)
         return *this;
     clear();
-    qsizetype bytes = 0;
-    for (const Ort &ort : andere.m_orte)
-        bytes += ort.laenge;
-    reserve(andere.size(), bytes);
+    reserve(andere.size(), andere.textBytes());
     for (qsizetype i = 0; i < andere.size(); ++i)
         appendBytes(andere.bytes(i));
     return *this;
@@ -111,6 +108,15 @@ void Zeilenliste::appendBytes(QByteArrayView zeile)
     m_orte.push_back({ ziel, zeile.size() });
 }
 
+void Zeilenliste::ersetzen(qsizetype i, QStringView zeile)
+{
+    Ort &ort = m_orte[std::size_t(i)];
+    if (zeile.size() > ort.laenge)
+        ort.anfang = m_texte.anfordern(zeile.size());
+    alsMacRoman(zeile, ort.anfang);
+    ort.laenge = zeile.size();
+}
+
 void Zeilenliste::reserve(qsizetype zeilen, qsizetype bytes)
 {
     m_orte.reserve(std::size_t(zeilen));
@@ -122,6 +128,14 @@ void Zeilenliste::clear()
 {
     m_orte.clear();
     m_texte.leeren();
+}
+
+qsizetype Zeilenliste::textBytes() const
+{
+    qsizetype bytes = 0;
+    for (const Ort &ort : m_orte)
+        bytes += ort.laenge;
+    return bytes;
 }
 
 qsizetype Zeilenliste::speicherBytes() const

@@ -41,15 +41,21 @@ public:
     void append(QStringView zeile);
     // A line already in Mac OS Roman bytes.
     void appendBytes(QByteArrayView zeile);
+    // Line `i` becomes `zeile`; in its old place when it is no longer.
+    void ersetzen(qsizetype i, QStringView zeile);
     Zeilenliste &operator<<(QStringView zeile)
     {
         append(zeile);
         return *this;
     }
+    // Also for a text still being built.
+    Zeilenliste &operator<<(const QString &zeile) { return *this << QStringView(zeile); }
     // Room for `zeilen` lines and `bytes` of their text, e.g. from the file's size.
     void reserve(qsizetype zeilen, qsizetype bytes = 0);
     void clear();
 
+    // The characters of all lines together.
+    qsizetype textBytes() const;
     // What the lines take: their blocks and the index.
     qsizetype speicherBytes() const;
 
@@ -58,7 +64,7 @@ public:
 private:
     struct Ort
     {
-        const char *anfang;
+        char *anfang;
         qsizetype laenge;
     };
 

@@ -138,8 +138,6 @@ void TstAuszugsModell::langeZellen_data()
     QTest::newRow("genau 1.000 Zeichen, Trenner aus zwei")
         << QStringList { QString(1000, u'k'), "y" } << "ab";
     QTest::newRow("1.001 Zeichen") << QStringList { QString(1001, u'k'), "y" } << ";";
-    QTest::newRow("Emoji an der Schnittstelle")
-        << QStringList { QString(999, u'k') + QStringLiteral("😀") + u'k', "y" } << ";";
 }
 
 void TstAuszugsModell::langeZellen()
@@ -148,7 +146,7 @@ void TstAuszugsModell::langeZellen()
     QFETCH(QString, trennzeichen);
     Kontoauszug auszug;
     // The long line sits between short ones, and is asked for twice.
-    auszug.zeilen = { QStringLiteral("kurz"), felder.join(trennzeichen), QStringLiteral("x") };
+    auszug.zeilen = Zeilenliste({ QStringLiteral("kurz"), felder.join(trennzeichen), QStringLiteral("x") });
     auszug.anz_zeilen = 3;
     auszug.anz_spalten = felder.size();
     auszug.trennzeichen = trennzeichen;

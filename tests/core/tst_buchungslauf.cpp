@@ -464,7 +464,8 @@ void TstBuchungslauf::zuLangFuerDasSkript_data()
     QTest::newRow("131.072 Bytes") << QString(131'072, u'k') << true;
     QTest::newRow("65.535 Umlaute und ein a") << QString(QString(65'535, u'ä') + u'a') << false;
     QTest::newRow("65.536 Umlaute") << QString(65'536, u'ä') << true;
-    QTest::newRow("32.768 Emojis") << QStringLiteral("😀").repeated(32'768) << true;
+    QTest::newRow("43.690 Eurozeichen und ein ä")
+        << QString(QStringLiteral("€").repeated(43'690) + u'ä') << true;
 }
 
 void TstBuchungslauf::zuLangFuerDasSkript()

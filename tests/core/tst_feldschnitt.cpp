@@ -161,7 +161,7 @@ void TstFeldschnitt::wieBisher()
     // As before: every quote gone, every field cut at every separator.
     QStringList bisher;
     qint64 spalten = 0;
-    for (const QString &zeile : auszug.zeilen) {
+    for (const QString &zeile : auszug.zeilen.alsListe()) {
         QVERIFY(!zeile.contains(u'"'));
         QList<QStringView> felder;
         Text::felder(zeile, auszug.trennzeichen, felder);

@@ -169,7 +169,7 @@ void TstLaden::zeichensaetze()
         QStringLiteral("01.02.2023;Müller Straße;-12,50 ") + waehrung,
         QStringLiteral("02.02.2023;ÄÖÜ äöü ß;3,00 ") + waehrung,
     };
-    QCOMPARE(ergebnis.wert().zeilen, erwartet);
+    QCOMPARE(ergebnis.wert().zeilen.alsListe(), erwartet);
     QCOMPARE(ergebnis.wert().anz_zeilen, 3);
     QCOMPARE(ergebnis.wert().anz_spalten, 3);
     QCOMPARE(ergebnis.wert().trennzeichen, QStringLiteral(";"));
@@ -358,7 +358,7 @@ void TstLaden::bereinigen()
     const Ergebnis<Kontoauszug> ergebnis
         = ladeKontoauszug(bytes, encoding, ::trennzeichenAusEingabe(eingabe));
     QCOMPARE(ergebnis.meldung(), QString());
-    QCOMPARE(ergebnis.wert().zeilen, zeilen);
+    QCOMPARE(ergebnis.wert().zeilen.alsListe(), zeilen);
     QCOMPARE(ergebnis.wert().anz_zeilen, zeilen.size());
     QCOMPARE(ergebnis.wert().anz_spalten, spalten);
 }
@@ -384,7 +384,7 @@ void TstLaden::stueckweise()
     Tropfen tropfen(bytes, schritt);
     const Ergebnis<Kontoauszug> stuecke = ladeKontoauszug(tropfen, encoding, QStringLiteral(";"));
     QCOMPARE(stuecke.meldung(), QString());
-    QCOMPARE(stuecke.wert().zeilen, ganz.wert().zeilen);
+    QCOMPARE(stuecke.wert().zeilen.alsListe(), ganz.wert().zeilen.alsListe());
     QCOMPARE(stuecke.wert().anz_spalten, ganz.wert().anz_spalten);
 }
 
@@ -419,7 +419,7 @@ void TstLaden::zufallsbytes()
     QVERIFY(auszug.anz_zeilen > 100);
     const Feldschnitt schnitt(trennzeichen);
     qint64 spalten = 0;
-    for (const QString &zeile : auszug.zeilen) {
+    for (const QString &zeile : auszug.zeilen.alsListe()) {
         for (const QChar c : zeile) {
             QVERIFY(MacRoman::zeichen().enthaelt(c.unicode()));
             QVERIFY(c != u'\n' && c != u'\r');
@@ -432,7 +432,8 @@ void TstLaden::zufallsbytes()
     QCOMPARE(auszug.anz_spalten, spalten);
 
     Tropfen tropfen(bytes, 4093);
-    QCOMPARE(ladeKontoauszug(tropfen, encoding, trennzeichen).wert().zeilen, auszug.zeilen);
+    QCOMPARE(
+        ladeKontoauszug(tropfen, encoding, trennzeichen).wert().zeilen.alsListe(), auszug.zeilen.alsListe());
 }
 
 void TstLaden::zwanzigMegabyteZeile()
@@ -449,8 +450,8 @@ void TstLaden::zwanzigMegabyteZeile()
     QCOMPARE(ergebnis.meldung(), QString());
     QCOMPARE(ergebnis.wert().anz_zeilen, 1);
     QCOMPARE(ergebnis.wert().anz_spalten, felder);
-    QCOMPARE(ergebnis.wert().zeilen.first().size(), 2 * felder - 1);
-    QVERIFY(ergebnis.wert().zeilen.first().endsWith(u"a;z"));
+    QCOMPARE(ergebnis.wert().zeilen.at(0).size(), 2 * felder - 1);
+    QVERIFY(ergebnis.wert().zeilen.at(0).endsWith(u"a;z"));
 }
 
 void TstLaden::unlesbar_data()
@@ -507,7 +508,7 @@ void TstLaden::mehrzeiligerVerwendungszweck()
         = ladeKontoauszugAusDatei(fixtures + u"mehrzeiliger-verwendungszweck.csv",
             index(Zeichensatz::WindowsANSI), QStringLiteral(";"));
     QCOMPARE(ergebnis.meldung(), QString());
-    QCOMPARE(ergebnis.wert().zeilen,
+    QCOMPARE(ergebnis.wert().zeilen.alsListe(),
         QStringList({ QStringLiteral("Buchungstag;Valuta;Auftraggeber/Empfänger;Verwendungszweck;Betrag"),
             QStringLiteral(
                 "02.01.2024;02.01.2024;Stadtwerke Köln;Abschlag Strom Kundennr. 4711 Januar;-84,00"),

@@ -16,7 +16,7 @@
 inline Kontoauszug auszugAus(const QStringList &zeilen, const QString &trennzeichen = QStringLiteral(";"))
 {
     Kontoauszug auszug;
-    auszug.zeilen = zeilen;
+    auszug.zeilen = Zeilenliste(zeilen);
     auszug.anz_zeilen = zeilen.size();
     auszug.trennzeichen = trennzeichen;
     const Feldschnitt schnitt(trennzeichen);

@@ -111,7 +111,7 @@ void TstFensterLaden::btnDateiLaedt()
     QCOMPARE(plattform.protokoll, QStringList({ "dialog" }));
     QCOMPARE(f1->f, pfad);
     QCOMPARE(f1->StaticText3()->text(), QStringLiteral("umsätze.csv"));
-    QCOMPARE(f1->auszug.zeilen, QStringList({ "Datum;Betrag;Text", "1.2.;-3,50", "Kopf" }));
+    QCOMPARE(f1->auszug.zeilen.alsListe(), QStringList({ "Datum;Betrag;Text", "1.2.;-3,50", "Kopf" }));
     QCOMPARE(f1->auszug.anz_spalten, 3);
     QCOMPARE(f1->auszug.trennzeichen, QStringLiteral(";"));
     pruefeStimmigkeit();
@@ -181,7 +181,7 @@ void TstFensterLaden::fehlendeDateiBeimLaden()
     QCOMPARE(plattform.meldungen,
         QStringList({ "Datei " + QDir::toNativeSeparators(pfad) + " ist nicht vorhanden" }));
     QCOMPARE(f1->auszug.trennzeichen, QStringLiteral("\t"));
-    QCOMPARE(f1->auszug.zeilen, QStringList({ "a;b", "c;d" }));
+    QCOMPARE(f1->auszug.zeilen.alsListe(), QStringList({ "a;b", "c;d" }));
     QCOMPARE(tabelle(), QStringList({ "a|b", "c|d" }));
     QCOMPARE(f1->auszug.anz_spalten, 2);
 }

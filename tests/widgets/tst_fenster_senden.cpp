@@ -83,7 +83,7 @@ void TstFensterSenden::cleanup()
 void TstFensterSenden::lade(const QStringList &zeilen)
 {
     f1->f = datei;
-    f1->auszug.zeilen = zeilen;
+    f1->auszug.zeilen = Zeilenliste(zeilen);
     f1->auszug.anz_zeilen = zeilen.size();
     f1->auszug.anz_spalten = 4;
     f1->auszug.trennzeichen = QStringLiteral(";");
