@@ -1,6 +1,7 @@
 #include "batch/Stapelargumente.h"
 
 #include "settings/Einstellungsdatei.h"
+#include "text/Text.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -94,6 +95,13 @@ Ergebnis<void> pruefeSchluesselUndWert(const QString &zuweisung)
                 .arg(zuweisung.first(gleich), einstellungsSchluessel().join(QStringLiteral(", ")))
         };
     }
+    Datumsfolge folge;
+    if (Text::gleich(zuweisung.first(gleich), u"Datumsfolge")
+        && !liesDatumsfolge(zuweisung.mid(gleich + 1), folge))
+        return Fehler { QStringLiteral("--set Datumsfolge: \"%1\" gibt es nicht. Möglich sind: %2, %3, %4")
+                            .arg(zuweisung.mid(gleich + 1), datumsfolgeText(Datumsfolge::Automatisch),
+                                datumsfolgeText(Datumsfolge::TagZuerst),
+                                datumsfolgeText(Datumsfolge::MonatZuerst)) };
     return {};
 }
 
