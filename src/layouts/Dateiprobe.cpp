@@ -16,10 +16,13 @@ bool istLeerraum(QChar c) { return c.isSpace() || c == QChar(0xFEFF); }
 Dateiprobe dateiprobe(QByteArrayView anfang, bool vollstaendig)
 {
     Dateiprobe probe;
-    // UTF-8 when the bytes are; otherwise what the hint for a single-byte
-    // encoding says, or ISO 8859-1, the window's default.
-    if (const auto satz = kodierungshinweis(anfang, -1, vollstaendig))
+    // Asked as if UTF-16 were chosen, the hint names any other encoding the
+    // bytes show for sure: UTF-8, one of the single-byte ones, ISO 8859-1 for
+    // plain ASCII. No hint leaves UTF-16, or bytes no encoding reads.
+    if (const auto satz = kodierungshinweis(anfang, int(Zeichensatz::UTF16), vollstaendig))
         probe.encoding = int(*satz);
+    else if (anfang.startsWith("\xFF\xFE") || anfang.startsWith("\xFE\xFF") || anfang.contains('\0'))
+        probe.encoding = int(Zeichensatz::UTF16);
     QString text = Dekodierer::dekodiere(anfang, probe.encoding);
     if (!vollstaendig) {
         // The last line may be cut anywhere; it is not looked at.

@@ -149,11 +149,13 @@ QStringList spaltenAenderungen(
     return aenderungen;
 }
 
-// The first line before `bis` equal to the preamble line, or -1.
+// The first line before `bis` that begins with the preamble line's cells
+// (a label such as "Kontonummer:" is followed by the account's own), or -1.
 qsizetype vorspannZeile(const QList<QStringList> &zeilen, const QStringList &gesucht, qsizetype bis)
 {
     for (qsizetype i = 0; i < std::min(bis, zeilen.size()); ++i)
-        if (zeilen[i] == gesucht)
+        if (!gesucht.isEmpty() && zeilen[i].size() >= gesucht.size()
+            && std::equal(gesucht.cbegin(), gesucht.cend(), zeilen[i].cbegin()))
             return i;
     return -1;
 }
@@ -324,6 +326,15 @@ QString erkennungsText(const Erkennung &erkennung, const QList<Bankformat> &form
             .arg(name, erster.aenderungen.join(u' '));
     }
     return {};
+}
+
+Bankformat fuerDatei(const Bankformat &format, const Dateiprobe &probe)
+{
+    Bankformat ergebnis = format;
+    const auto satz = Zeichensatz(probe.encoding);
+    if (satz == Zeichensatz::UTF8 || satz == Zeichensatz::UTF16)
+        ergebnis.formular.encoding = probe.encoding;
+    return ergebnis;
 }
 
 Bankformaterkennung erkennungAusDatei(const Dateiprobe &probe, const QString &trennzeichen)

@@ -49,6 +49,11 @@ Erkennung erkenne(const Dateiprobe &probe, const QList<Bankformat> &formate);
 // "Die Datei sieht aus wie … , aber: …".
 QString erkennungsText(const Erkennung &erkennung, const QList<Bankformat> &formate);
 
+// The layout as it applies to this file: its encoding gives way when the
+// file's bytes are sure to be UTF-8 or UTF-16 (a byte-order mark, valid UTF-8
+// beyond ASCII), since reading them otherwise would garble every umlaut.
+Bankformat fuerDatei(const Bankformat &format, const Dateiprobe &probe);
+
 // The recognition a user's own layout gets from a loaded file: the heading
 // line in the file (the nearest line above the first booking), with its line
 // number; the shape of the lines when the file has no heading.
