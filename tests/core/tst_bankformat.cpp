@@ -214,7 +214,7 @@ void TstBankformat::eingebaute()
 {
     const Bankformatsammlung sammlung = ladeBankformate(QString(), eingebaut);
     QCOMPARE(sammlung.fehler, QStringList());
-    QVERIFY(sammlung.formate.size() >= 22);
+    QVERIFY(sammlung.formate.size() >= 23);
     QSet<QString> namen;
     for (const Bankformat &format : sammlung.formate) {
         QVERIFY2(!namen.contains(format.name.toCaseFolded()), qPrintable(format.name));

@@ -177,6 +177,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("DKB VISA 2013") << u"dkb-visa-2013.csv"_s << u"DKB VISA (2013)"_s << Passung::Genau;
     QTest::newRow("ING") << u"ing.csv"_s << u"ING"_s << Passung::Genau;
     QTest::newRow("Sparkasse") << u"sparkasse-csv-camt.csv"_s << u"Sparkasse (CSV-CAMT)"_s << Passung::Genau;
+    QTest::newRow("Sparkasse MT940") << u"sparkasse-csv-mt940.csv"_s << u"Sparkasse (CSV-MT940)"_s << Passung::Genau;
     QTest::newRow("comdirect") << u"comdirect.csv"_s << u"comdirect"_s << Passung::Genau;
     QTest::newRow("Commerzbank") << u"commerzbank.csv"_s << u"Commerzbank"_s << Passung::Genau;
     QTest::newRow("VR") << u"vr.csv"_s << u"Volksbank Raiffeisenbank (VR)"_s << Passung::Genau;
