@@ -201,6 +201,11 @@ void TstBankformat::anwenden()
     QVERIFY(formular.chk_neg);
     QCOMPARE(formular.datumsfolge, Datumsfolge::TagZuerst);
     QCOMPARE(formular.status, format.formular.status);
+    QVERIFY(istAngewandt(format, formular));
+    formular.text(Textfeld::ed_datumvon) = u"01.01.2024"_s;
+    QVERIFY(istAngewandt(format, formular));
+    formular.datumsfolge = Datumsfolge::Automatisch;
+    QVERIFY(!istAngewandt(format, formular));
 
     // A layout without a column clears it, as a preset does.
     Bankformat schmal;
