@@ -1,5 +1,6 @@
 #include "batch/Stapelimport.h"
 
+#include "batch/Stapelbankformat.h"
 #include "batch/Stapeljournal.h"
 
 #include "booking/Buchungslauf.h"
@@ -266,6 +267,10 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
             finoxabuchungsliste = voreinstellung->finoxabuchungsliste;
             wendeAn(*voreinstellung, formular);
         }
+    }
+    if (!argumente.bankformat.isEmpty()) {
+        if (const std::optional<int> abbruch = wendeBankformatAn(argumente, formular, fehler))
+            return *abbruch;
     }
     for (const QString &zuweisung : argumente.setzen) {
         const qsizetype gleich = zuweisung.indexOf(u'=');
