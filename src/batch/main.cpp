@@ -1,3 +1,4 @@
+#include "Programmversion.h"
 #include "batch/Stapelargumente.h"
 #include "batch/Stapelimport.h"
 #include "batch/Stapeljournal.h"
