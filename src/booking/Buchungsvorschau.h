@@ -19,8 +19,6 @@
 class Buchungsvorschau
 {
 public:
-    static constexpr int anzahlTexte = 9; // in the order of Buchung::alsListe
-
     Buchungsvorschau() = default;
     // When the column test fails, spaltenfehler() holds its message and no
     // line is kept.
@@ -32,9 +30,10 @@ public:
     qint64 zeile(qint64 i) const { return m_saetze[std::size_t(i)].zeile; }
     Auslassung auslassung(qint64 i) const { return m_saetze[std::size_t(i)].auslassung; }
     Richtung richtung(qint64 i) const { return m_saetze[std::size_t(i)].richtung; }
-    // Text `feld` (0 to 8) of line i; empty for a line before the start marker.
-    QStringView text(qint64 i, int feld) const;
-    QStringView hinweis(qint64 i) const { return text(i, anzahlTexte); }
+    // A text of line i as the script would get it; empty for a line before
+    // the start marker.
+    QStringView text(qint64 i, Buchungsfeld feld) const { return stueck(i, int(feld)); }
+    QStringView hinweis(qint64 i) const { return stueck(i, anzahlBuchungsfelder); }
     // The amount as money with its direction ("−1.080,00"), or what the
     // target makes of an amount it books nothing of.
     QString umsatz(qint64 i) const;
@@ -58,12 +57,14 @@ private:
         quint32 block;
         quint32 anfang; // where the line's first text starts in its block
         // Where each text ends, counted from `anfang`; the tenth is the note.
-        std::array<quint32, anzahlTexte + 1> ende;
+        std::array<quint32, anzahlBuchungsfelder + 1> ende;
         Auslassung auslassung;
         Richtung richtung;
     };
 
     void aufnehmen(const Zeilenauswertung &z, QStringView konto);
+    // Piece k of a line's texts: the nine fields in their order, then the note.
+    QStringView stueck(qint64 i, int k) const;
 
     QString m_spaltenfehler;
     std::vector<Satz> m_saetze;

@@ -17,13 +17,10 @@ class VorschauModell : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Spalte {
-        Zeile,
-        Ausgelassen,
-        Umsatz,
-        ErsterText,
-        Hinweis = ErsterText + Buchungsvorschau::anzahlTexte
-    };
+    // The nine texts stand from ErsterText on, in the order of the booking
+    // fields; textspalte names one.
+    enum Spalte { Zeile, Ausgelassen, Umsatz, ErsterText, Hinweis = ErsterText + anzahlBuchungsfelder };
+    static constexpr int textspalte(Buchungsfeld feld) { return ErsterText + int(feld); }
     // The text exactly as the booking script would receive it; the display
     // shows a comment's line breaks as arrows.
     static constexpr int RohtextRolle = Qt::UserRole;

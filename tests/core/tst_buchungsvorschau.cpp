@@ -103,8 +103,8 @@ void TstBuchungsvorschau::zeilenUndZusammenfassung()
     for (qint64 i = 0; i < vorschau.anzahl(); ++i) {
         QStringList zellen { QString::number(vorschau.zeile(i)), auslassungsText(vorschau.auslassung(i)),
             vorschau.umsatz(i) };
-        for (int k = 0; k < Buchungsvorschau::anzahlTexte; ++k)
-            zellen << vorschau.text(i, k).toString();
+        for (int k = 0; k < anzahlBuchungsfelder; ++k)
+            zellen << vorschau.text(i, Buchungsfeld(k)).toString();
         zeilen << zellen.join(u'|');
     }
     // The heading line holds the marker: it is read like any other line and

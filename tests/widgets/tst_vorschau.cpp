@@ -161,7 +161,9 @@ void TstVorschau::oeffnenUeberAblage()
             "4|außerhalb des Datumsbereichs|−3,00|05.05.2024|05.05.2024|300|Girokonto|Unbekannt|Sonstiges|"
             "Kiosk|Mai|#|",
         }));
-    QCOMPARE(modell.index(1, VorschauModell::ErsterText + 7).data(VorschauModell::RohtextRolle).toString(),
+    QCOMPARE(modell.index(1, VorschauModell::textspalte(Buchungsfeld::kommentar))
+                 .data(VorschauModell::RohtextRolle)
+                 .toString(),
         QStringLiteral("Miete\rJuni"));
 
     const QBrush grau = QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
@@ -241,7 +243,7 @@ void TstVorschau::gleicheTexteWieBeimSenden()
         if (!modell.index(r, VorschauModell::Ausgelassen).data().toString().isEmpty())
             continue;
         QStringList texte;
-        for (int k = 0; k < Buchungsvorschau::anzahlTexte; ++k)
+        for (int k = 0; k < anzahlBuchungsfelder; ++k)
             texte << modell.index(r, VorschauModell::ErsterText + k)
                          .data(VorschauModell::RohtextRolle)
                          .toString();
