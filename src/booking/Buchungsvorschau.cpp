@@ -3,6 +3,9 @@
 #include "booking/Laufbilanz.h"
 #include "bridge/Buchungsziel.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -20,15 +23,25 @@ void addiere(qint64 &summe, qint64 wert)
 
 } // namespace
 
-Buchungsvorschau::Buchungsvorschau(const Laufeingabe &eingabe)
+Buchungsvorschau::Buchungsvorschau(const Laufeingabe &eingabe, const Vorschaubeobachter &beobachter)
 {
-    if (eingabe.auszug)
-        m_saetze.reserve(std::size_t(eingabe.auszug->zeilen.size()));
+    if (eingabe.auszug) {
+        m_gesamt = std::min<qint64>(eingabe.auszug->anz_zeilen, eingabe.auszug->zeilen.size());
+        m_saetze.reserve(std::size_t(m_gesamt));
+    }
     m_spaltenfehler = auswerten(eingabe, [&](const Zeilenauswertung &z) {
         aufnehmen(z, eingabe.konto);
+        if (beobachter.anfang && anzahl() == beobachter.ersteZeilen)
+            beobachter.anfang(*this);
+        if (beobachter.fortschritt)
+            beobachter.fortschritt(z.zeile, m_gesamt);
+        if (beobachter.abbrechen && beobachter.abbrechen() && z.zeile < m_gesamt) {
+            m_abgebrochen = true;
+            return false;
+        }
         return true;
     });
-    if (m_spaltenfehler.isEmpty())
+    if (m_spaltenfehler.isEmpty() && !m_abgebrochen)
         m_schraegstrichfolge = schraegstrichfolge(eingabe);
 }
 
@@ -96,6 +109,12 @@ QString Buchungsvorschau::zusammenfassung() const
 {
     if (!m_spaltenfehler.isEmpty())
         return m_spaltenfehler;
+    if (m_abgebrochen) {
+        const QLocale deutsch(QLocale::German);
+        return QStringLiteral("Vorschau abgebrochen: Sie zeigt nur die ersten %1 von %2 Zeilen. "
+                              "„Aktualisieren“ baut sie ganz auf.")
+            .arg(deutsch.toString(anzahl()), deutsch.toString(m_gesamt));
+    }
     const qint64 buchungen = m_zaehler[Auslassung::Keine];
     QString text = laufbilanz(buchungen, m_zaehler, true);
     if (buchungen > 0)

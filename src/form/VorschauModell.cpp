@@ -41,6 +41,26 @@ void VorschauModell::setzeVorschau(
     endResetModel();
 }
 
+void VorschauModell::fortsetzen(
+    std::shared_ptr<const Buchungsvorschau> vorschau, std::shared_ptr<const Abgleich> abgleich)
+{
+    const int vorher = rowCount();
+    const int nachher = int(qMin<qint64>(vorschau ? vorschau->anzahl() : 0, std::numeric_limits<int>::max()));
+    if (nachher < vorher) {
+        setzeVorschau(std::move(vorschau), std::move(abgleich));
+        return;
+    }
+    if (nachher > vorher)
+        beginInsertRows({}, vorher, nachher - 1);
+    m_vorschau = std::move(vorschau);
+    m_abgleich = std::move(abgleich);
+    if (nachher > vorher)
+        endInsertRows();
+    // The journal's word may grey rows already shown.
+    if (vorher > 0)
+        Q_EMIT dataChanged(index(0, 0), index(vorher - 1, columnCount() - 1));
+}
+
 QString VorschauModell::vermerk(qint64 zeile) const
 {
     if (!m_abgleich || m_vorschau->auslassung(zeile) != Auslassung::Keine)

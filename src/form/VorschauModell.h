@@ -31,6 +31,10 @@ public:
     // there is no journal to match against.
     void setzeVorschau(
         std::shared_ptr<const Buchungsvorschau> vorschau, std::shared_ptr<const Abgleich> abgleich = {});
+    // The same statement's preview carried further: the rows shown stay as
+    // they are and the rest is added below them, so the view keeps its place.
+    void fortsetzen(
+        std::shared_ptr<const Buchungsvorschau> vorschau, std::shared_ptr<const Abgleich> abgleich = {});
     const Buchungsvorschau *vorschau() const { return m_vorschau.get(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
