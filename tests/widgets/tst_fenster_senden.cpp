@@ -335,6 +335,11 @@ void TstFensterSenden::menueWaehrendDesSendens()
         Q_EMIT menue.UntitledMenu2()->aboutToShow();
         Q_EMIT menue.UntitledMenu0()->aboutToShow();
         QCOMPARE(a->isEnabled(), frei);
+        // Nor can the controls that reload the table or refill the form.
+        const QList<QWidget *> neuLaden
+            = { f1->btn_datei(), f1->PushButton1(), f1->pop_preset(), f1->Spaltennamen_benennen() };
+        for (QWidget *w : neuLaden)
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
         if (!frei) {
             // Neither the item nor its shortcut reloads the statement under the run.
             a->trigger();
