@@ -28,6 +28,9 @@ const QList<Option> &optionen()
                            "und --preset; mehrfach, z.B. --set Datum=2 --set Betrag=9") },
         { { QStringLiteral("account") }, QStringLiteral("NAME"),
             QStringLiteral("Konto in der Kontenmappe (sonst das gespeicherte)") },
+        { { QStringLiteral("iban") }, QStringLiteral("IBAN"),
+            QStringLiteral("Aus einer camt-Datei (oder ZIP-Datei) mit Umsätzen\n"
+                           "mehrerer Konten die dieses Kontos lesen") },
         { { QStringLiteral("from") }, QStringLiteral("DATUM"), QStringLiteral("Datum von, z.B. 01.03.2024") },
         { { QStringLiteral("to") }, QStringLiteral("DATUM"),
             QStringLiteral("Datum bis, z.B. 31.03.2024 oder Heute") },
@@ -146,6 +149,7 @@ Ergebnis<Stapelargumente> leseStapelargumente(const QStringList &argumente)
     a.voreinstellung = parser.value(QStringLiteral("preset"));
     a.setzen = parser.values(QStringLiteral("set"));
     a.konto = parser.value(QStringLiteral("account"));
+    a.iban = parser.value(QStringLiteral("iban"));
     if (parser.isSet(QStringLiteral("from")))
         a.von = parser.value(QStringLiteral("from"));
     if (parser.isSet(QStringLiteral("to")))
@@ -210,8 +214,9 @@ QString stapelHilfe()
     }
     return QStringLiteral("Aufruf: csv-import-batch [OPTIONEN] KONTOAUSZUG\n"
                           "\n"
-                          "Importiert einen Kontoauszug (CSV) ohne Fenster nach Finoxa, mit denselben\n"
-                          "Einstellungen und Regeln wie das Programm Finoxa CSV-Import.\n"
+                          "Importiert einen Kontoauszug (CSV, camt-XML oder ZIP) ohne Fenster nach\n"
+                          "Finoxa, mit denselben Einstellungen und Regeln wie das Programm Finoxa\n"
+                          "CSV-Import.\n"
                           "\n"
                           "Optionen:\n")
         + optionenText + u'\n'
@@ -221,5 +226,6 @@ QString stapelHilfe()
                          "Rückgabewert: 0 bei Erfolg; 1 wenn die Spaltennummern nicht passen, der\n"
                          "Kontoauszug nicht gelesen werden kann, ein Skript fehlschlägt oder das\n"
                          "Importprotokoll nicht nutzbar ist (ohne --allow-duplicates); 2 bei\n"
-                         "falschen Argumenten oder wenn weder Datum noch Betrag zugeordnet sind.\n");
+                         "falschen Argumenten, wenn weder Datum noch Betrag zugeordnet sind oder\n"
+                         "wenn eine camt-Datei mehrere Konten enthält und --iban fehlt.\n");
 }
