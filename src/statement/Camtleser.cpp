@@ -247,6 +247,7 @@ struct Block
     QList<Saldo> salden;
     int konto = -1;
     qint64 gebucht = 0; // the booked entries' sum, signed
+    bool summeGueltig = true; // false once a hostile file's amounts overflowed it
 };
 
 // hundred-thousandths; nullopt unless digits with at most one "." and five decimals.
@@ -333,20 +334,23 @@ QString kontoKennung(QStringView konto)
 // otherwise join cells.
 void haengeZelleAn(QStringView text, QString &zeile)
 {
-    bool leer = true; // at the start, or after a blank
     const qsizetype anfang = zeile.size();
+    zeile.resize(anfang + text.size());
+    QChar *aus = zeile.data() + anfang;
+    bool leer = true; // at the start, or after a blank
     for (const QChar c : text) {
         if (c.isSpace()) {
             if (!leer)
-                zeile += u' ';
+                *aus++ = u' ';
             leer = true;
             continue;
         }
-        zeile += c == u'"' ? QChar(u'\'') : c;
+        *aus++ = c == u'"' ? QChar(u'\'') : c;
         leer = false;
     }
-    if (zeile.size() > anfang && zeile.back() == u' ')
-        zeile.chop(1);
+    if (aus > zeile.data() + anfang && aus[-1] == u' ')
+        --aus;
+    zeile.truncate(aus - zeile.data());
 }
 
 QString einzeilig(QStringView text)
@@ -734,8 +738,13 @@ bool Leser::eintragFertig()
             if (text.isEmpty() || (!eigenesZeichen && !zeichen))
                 continue;
             const qint64 betrag = *liesBetrag(text);
-            summeEigen += eigenesZeichen.value_or(zeichen.value_or(1)) * betrag;
-            summeBetraege += betrag;
+            // Sums no real batch comes near stop counting; the parts then do not add up.
+            if (__builtin_add_overflow(
+                    summeEigen, eigenesZeichen.value_or(zeichen.value_or(1)) * betrag, &summeEigen)
+                || __builtin_add_overflow(summeBetraege, betrag, &summeBetraege)) {
+                alleMitBetrag = false;
+                break;
+            }
         }
         if (alleMitBetrag && alleMitZeichen
             && (!gesamt || summeEigen == *gesamt || summeBetraege == qAbs(*gesamt))) {
@@ -769,7 +778,8 @@ bool Leser::eintragFertig()
 
     const QString status = statusText(e.status);
     if (status == camtGebucht)
-        m_block.gebucht += *gesamt;
+        m_block.summeGueltig
+            = m_block.summeGueltig && !__builtin_add_overflow(m_block.gebucht, *gesamt, &m_block.gebucht);
     const bool umgekehrt = e.storno.trimmed() == u"true" || e.storno.trimmed() == u"1";
     const QString buchungstag = e.buchungstag.left(10);
     const QString eintragsreferenz = keineReferenz(e.bankreferenz) ? QString() : einzeilig(e.bankreferenz);
@@ -877,7 +887,9 @@ void Leser::blockFertig()
     };
     const std::optional<qint64> von = wert(*anfang);
     const std::optional<qint64> bis = wert(*ende);
-    if (!von || !bis || *von + m_block.gebucht == *bis)
+    qint64 erwartet = 0;
+    if (!von || !bis || !m_block.summeGueltig || __builtin_add_overflow(*von, m_block.gebucht, &erwartet)
+        || erwartet == *bis)
         return;
     m_dokument.konten[konto].warnungen << QStringLiteral(
         "Der Kontoauszug vom %1 geht nicht auf: Anfangssaldo %2 + Umsätze %3 ≠ Endsaldo %4.")

@@ -245,6 +245,11 @@ void TstCamt::buchungen_data()
         << ntry("30", "CRDT", refs + dtls(tx("<Amt Ccy=\"EUR\">10</Amt>") + tx("<Amt Ccy=\"EUR\">15</Amt>")))
         << "30,00||||gebucht|R9"
         << "Die Sammelbuchung vom 01.03.2024 über 30,00 wird als ein Umsatz übernommen: ihre 2 Einzelposten ergeben 25,00.";
+    QTest::newRow("Teile, deren Summe überliefe: als ein Umsatz")
+        << ntry("9999999999999", "CRDT", dtls(tx("<Amt Ccy=\"EUR\">9999999999999</Amt>").repeated(10)))
+        << "9999999999999,00||||gebucht|"
+        << "Die Sammelbuchung vom 01.03.2024 über 9.999.999.999.999,00 wird als ein Umsatz übernommen: ihre 10 "
+           "Einzelposten ergeben 89.999.999.999.991,00.";
     QTest::newRow("Sammelbuchung ohne Teile: ihre Summe")
         << ntry("4753.74", "DBIT", dtls("<Btch><NbOfTxs>3</NbOfTxs></Btch>"))
         << "-4753,74||||gebucht|" << "";
