@@ -37,6 +37,9 @@ const QList<Option> &optionen()
                            "--preset und --layout; mehrfach, z.B. --set Datum=2 --set Betrag=9") },
         { { QStringLiteral("account") }, QStringLiteral("NAME"),
             QStringLiteral("Konto in der Kontenmappe (sonst das gespeicherte)") },
+        { { QStringLiteral("iban") }, QStringLiteral("IBAN"),
+            QStringLiteral("Aus einer camt-Datei (oder ZIP-Datei) mit Umsätzen\n"
+                           "mehrerer Konten die dieses Kontos lesen") },
         { { QStringLiteral("from") }, QStringLiteral("DATUM"), QStringLiteral("Datum von, z.B. 01.03.2024") },
         { { QStringLiteral("to") }, QStringLiteral("DATUM"),
             QStringLiteral("Datum bis, z.B. 31.03.2024 oder Heute") },
@@ -165,6 +168,7 @@ Ergebnis<Stapelargumente> leseStapelargumente(const QStringList &argumente)
     a.vorschlagen = parser.isSet(QStringLiteral("propose"));
     a.setzen = parser.values(QStringLiteral("set"));
     a.konto = parser.value(QStringLiteral("account"));
+    a.iban = parser.value(QStringLiteral("iban"));
     if (parser.isSet(QStringLiteral("from")))
         a.von = parser.value(QStringLiteral("from"));
     if (parser.isSet(QStringLiteral("to")))
@@ -230,8 +234,9 @@ QString stapelHilfe()
     }
     return QStringLiteral("Aufruf: csv-import-batch [OPTIONEN] KONTOAUSZUG\n"
                           "\n"
-                          "Importiert einen Kontoauszug (CSV) ohne Fenster nach Finoxa, mit denselben\n"
-                          "Einstellungen und Regeln wie das Programm Finoxa CSV-Import.\n"
+                          "Importiert einen Kontoauszug (CSV, camt-XML oder ZIP) ohne Fenster nach\n"
+                          "Finoxa, mit denselben Einstellungen und Regeln wie das Programm Finoxa\n"
+                          "CSV-Import.\n"
                           "\n"
                           "Optionen:\n")
         + optionenText + u'\n'
@@ -241,6 +246,7 @@ QString stapelHilfe()
                          "Rückgabewert: 0 bei Erfolg; 1 wenn die Spaltennummern nicht passen, der\n"
                          "Kontoauszug nicht gelesen werden kann, ein Skript fehlschlägt oder das\n"
                          "Importprotokoll nicht nutzbar ist (ohne --allow-duplicates); 2 bei\n"
-                         "falschen Argumenten, wenn weder Datum noch Betrag zugeordnet sind oder\n"
-                         "--layout auto kein Bankformat findet, das genau passt.\n");
+                         "falschen Argumenten, wenn weder Datum noch Betrag zugeordnet sind,\n"
+                         "--layout auto kein Bankformat findet, das genau passt, oder wenn eine\n"
+                         "camt-Datei mehrere Konten enthält und --iban fehlt.\n");
 }

@@ -17,6 +17,7 @@ struct Stapelargumente
     bool vorschlagen = false; // --propose
     QStringList setzen; // --set KEY=VALUE, in order
     QString konto; // --account
+    QString iban; // --iban: the account of a camt file that holds several
     std::optional<QString> von; // --from
     std::optional<QString> bis; // --to
     bool vorzeichenUmkehren = false; // --reverse-sign

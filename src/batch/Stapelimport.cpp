@@ -10,6 +10,7 @@
 #include "bridge/Skriptbruecke.h"
 #include "presets/Voreinstellungen.h"
 #include "settings/Einstellungsdatei.h"
+#include "statement/Camtdatei.h"
 #include "statement/Kodierungshinweis.h"
 #include "statement/Laden.h"
 #include "statement/Zeichenblock.h"
@@ -341,14 +342,52 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
         meldung(fehler, meldungDateiFehlt(argumente.kontoauszug));
         return laufFehler;
     }
-    const Ergebnis<Kontoauszug> geladen
-        = ladeKontoauszugAusDatei(argumente.kontoauszug, formular.encoding, trennzeichen);
+    const bool camt = dateiart(argumente.kontoauszug) != Dateiart::Text;
+    if (!camt && !argumente.iban.isEmpty()) {
+        meldung(fehler, QStringLiteral("--iban gilt nur für camt-Dateien und ZIP-Dateien mit solchen."));
+        return argumentFehler;
+    }
+    Ergebnis<Kontoauszug> geladen = Fehler {};
+    if (camt) {
+        const Ergebnis<Camtinhalt> inhalt = leseCamtDatei(argumente.kontoauszug);
+        if (!inhalt.ok()) {
+            meldung(fehler, inhalt.meldung());
+            return laufFehler;
+        }
+        const QStringList konten = camtKonten(inhalt.wert());
+        qsizetype gewaehlt = 0;
+        if (!argumente.iban.isEmpty()) {
+            const QString gesucht = QString(argumente.iban).remove(u' ');
+            for (gewaehlt = 0; gewaehlt < konten.size(); ++gewaehlt)
+                if (Text::gleich(QString(konten[gewaehlt]).remove(u' '), gesucht))
+                    break;
+            if (gewaehlt == konten.size()) {
+                meldung(fehler,
+                    QStringLiteral("Die Datei enthält keine Umsätze des Kontos %1, sondern: %2")
+                        .arg(argumente.iban, konten.join(QStringLiteral(", "))));
+                return argumentFehler;
+            }
+        } else if (konten.size() > 1) {
+            meldung(fehler,
+                QStringLiteral("Die Datei enthält Umsätze mehrerer Konten: %1. Welches gelesen wird, sagt "
+                               "--iban IBAN.")
+                    .arg(konten.join(QStringLiteral(", "))));
+            return argumentFehler;
+        }
+        geladen = camtAuszug(inhalt.wert(), gewaehlt);
+        if (geladen.ok())
+            for (const QString &warnung : camtWarnungen(inhalt.wert(), gewaehlt))
+                meldung(fehler, warnung);
+    } else {
+        geladen = ladeKontoauszugAusDatei(argumente.kontoauszug, formular.encoding, trennzeichen);
+    }
     if (!geladen.ok()) {
         meldung(fehler, geladen.meldung());
         return laufFehler;
     }
     // The window asks; unattended, the run goes on as set and says how to read it right.
-    if (const auto passend = kodierungshinweisFuerDatei(argumente.kontoauszug, formular.encoding)) {
+    if (const auto passend
+        = camt ? std::nullopt : kodierungshinweisFuerDatei(argumente.kontoauszug, formular.encoding)) {
         meldung(fehler,
             QStringLiteral("Die Datei scheint %1 kodiert zu sein; eingestellt ist %2. Mit --set Encoding=%3 "
                            "wird sie als %1 gelesen.")

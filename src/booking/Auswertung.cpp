@@ -145,6 +145,7 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         : formular.datumsfolge == Datumsfolge::TagZuerst;
     Zeilenpruefung pruefung(feldanzahlen.haeufigste());
 
+    const Statusregel &statusregel = formular.status.spalte > 0 ? formular.status : auszug.statusregel;
     Buchung buchung;
     for (qint64 i = 0; i < start; ++i) {
         if (!besuch({ i + 1, Auslassung::VorDatenanfang, buchung }))
@@ -179,7 +180,7 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         selbstdefiniertschritt(z, felder, buchung.selbstdefiniert);
         ohneNul(buchung);
 
-        Auslassung auslassung = statusAuslassung(formular.status, felder);
+        Auslassung auslassung = statusAuslassung(statusregel, felder);
         if (auslassung != Auslassung::Keine) {
             // The status says it all; the date range and direction do not matter.
         } else if (!bereichstest(buchungsdatum, arbeitsdatum, bereich)) {

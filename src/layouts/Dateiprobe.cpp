@@ -1,6 +1,9 @@
 #include "layouts/Dateiprobe.h"
 
+#include "statement/Camtdatei.h"
+#include "statement/Camtleser.h"
 #include "statement/Dekodierer.h"
+#include "statement/Feldschnitt.h"
 #include "statement/Kodierungshinweis.h"
 
 #include <QDir>
@@ -54,63 +57,26 @@ Ergebnis<Dateiprobe> liesDateiprobe(const QString &pfad)
     if (datei.error() != QFileDevice::NoError)
         return Fehler { QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
                             .arg(QDir::toNativeSeparators(pfad), datei.errorString()) };
+    // A camt file or zip is read as the table its reader makes, whose heading is fixed.
+    if (dateiartVon(anfang) != Dateiart::Text) {
+        const QByteArray kopf = QString(camtUeberschriften().join(u'\t') + u'\n').toUtf8();
+        return dateiprobe(kopf, false);
+    }
     const bool vollstaendig = anfang.size() <= probengroesse;
     return dateiprobe(QByteArrayView(anfang).first(std::min(anfang.size(), probengroesse)), vollstaendig);
 }
 
 QStringList zellen(QStringView zeile, QStringView trennzeichen)
 {
+    // Cut as loading cuts, so that recognition sees the cells the run will read.
+    const Feldschnitt schnitt(trennzeichen.toString());
+    std::vector<QStringView> teile;
+    QString puffer;
+    schnitt.felder(zeile, schnitt.anzahl(zeile), teile, puffer);
     QStringList ergebnis;
-    if (trennzeichen.isEmpty()) {
-        ergebnis << zeile.toString().remove(u'"');
-        return ergebnis;
-    }
-    qsizetype i = 0;
-    while (true) {
-        QString zelle;
-        // Blanks before an opening quote, as some exports write them.
-        qsizetype k = i;
-        while (k < zeile.size() && zeile[k] == u' ')
-            ++k;
-        if (k < zeile.size() && zeile[k] == u'"') {
-            const qsizetype anfang = k;
-            ++k;
-            bool geschlossen = false;
-            while (k < zeile.size()) {
-                if (zeile[k] == u'"') {
-                    if (k + 1 < zeile.size() && zeile[k + 1] == u'"') {
-                        zelle += u'"';
-                        k += 2;
-                        continue;
-                    }
-                    geschlossen = true;
-                    ++k;
-                    break;
-                }
-                zelle += zeile[k++];
-            }
-            if (geschlossen) {
-                // Anything between the closing quote and the separator belongs to the cell.
-                const qsizetype naechster = zeile.indexOf(trennzeichen, k, Qt::CaseInsensitive);
-                const qsizetype ende = naechster < 0 ? zeile.size() : naechster;
-                zelle += zeile.sliced(k, ende - k).toString().remove(u'"');
-                ergebnis << zelle;
-                if (naechster < 0)
-                    break;
-                i = naechster + trennzeichen.size();
-                continue;
-            }
-            // A quote that never closes is no quote: the line is cut as it stands.
-            k = anfang;
-            zelle.clear();
-        }
-        const qsizetype naechster = zeile.indexOf(trennzeichen, i, Qt::CaseInsensitive);
-        const qsizetype ende = naechster < 0 ? zeile.size() : naechster;
-        ergebnis << zeile.sliced(i, ende - i).toString().remove(u'"');
-        if (naechster < 0)
-            break;
-        i = naechster + trennzeichen.size();
-    }
+    ergebnis.reserve(qsizetype(teile.size()));
+    for (QStringView teil : teile)
+        ergebnis << teil.toString();
     return ergebnis;
 }
 

@@ -23,9 +23,8 @@ Dateiprobe dateiprobe(QByteArrayView anfang, bool vollstaendig);
 // Reads at most probengroesse bytes of the file.
 Ergebnis<Dateiprobe> liesDateiprobe(const QString &pfad);
 
-// The cells of a line cut at `trennzeichen`, a cell that begins with a
-// double quote running to its closing quote (a doubled quote inside stands
-// for one), without the quotes.
+// The cells of a line cut at `trennzeichen` as loading cuts them (Feldschnitt),
+// without their quotes.
 QStringList zellen(QStringView zeile, QStringView trennzeichen);
 
 // A cell as recognition compares it: no quotes, blanks at the ends dropped and

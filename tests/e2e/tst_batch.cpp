@@ -1,4 +1,5 @@
 #include "Sonderdatei.h"
+#include "Zipdatei.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void unlesbareEigeneEinstellungen();
     void probelaufInVolleAusgabe_data();
     void probelaufInVolleAusgabe();
+    void camtDatei_data();
+    void camtDatei();
 
 private:
     struct Lauf
@@ -398,5 +401,77 @@ void TstBatch::probelaufInVolleAusgabe()
     QCOMPARE(lauf.status, 1);
 }
 
-QTEST_GUILESS_MAIN(TstBatch)
+void TstBatch::camtDatei_data()
+{
+    QTest::addColumn<QString>("datei"); // a fixture, or "zip" for a zip of two days
+    QTest::addColumn<QStringList>("optionen");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("buchungen");
+    QTest::addColumn<QStringList>("meldungen");
+    const QString de = "DE02120300000000202051";
+    const QString ch = "CH9300762011623852957";
+    const QString stadtwerke
+        = "01.03.2024\t01.03.2024\t4250\tGirokonto\tUnbekannt\tSonstiges\tStadtwerke Köln\t"
+          "Abschlag März\t#";
+    const QString anna = "01.03.2024\t01.03.2024\t2000\tUnbekannt\tGirokonto\tSonstiges\tAnna Muster\t\t#";
+    const QString zweiKonten = "camt-zwei-konten.xml";
+    QTest::newRow("mehrere Konten ohne --iban")
+        << zweiKonten << QStringList() << 2 << QStringList()
+        << QStringList { "Die Datei enthält Umsätze mehrerer Konten: " + de + ", " + ch
+               + ". Welches gelesen wird, sagt --iban IBAN." };
+    QTest::newRow("ein Konto daraus, vorgemerkte ausgelassen, Salden geprüft")
+        << zweiKonten << QStringList { "--iban", "DE02 1203 0000 0000 2020 51" } << 0
+        << QStringList { stadtwerke }
+        << QStringList {
+               "Der Kontoauszug vom 01.03.2024 geht nicht auf: Anfangssaldo 100,00 + Umsätze \u221242,50 "
+               "≠ Endsaldo 50,00.",
+               "1 vorgemerkt"
+           };
+    QTest::newRow("das andere Konto")
+        << zweiKonten << QStringList { "--iban", ch } << 0 << QStringList { anna } << QStringList();
+    QTest::newRow("ein Konto, das die Datei nicht hat")
+        << zweiKonten << QStringList { "--iban", "DE99" } << 2 << QStringList()
+        << QStringList { "Die Datei enthält keine Umsätze des Kontos DE99, sondern: " + de + ", " + ch };
+    QTest::newRow("ZIP mit zwei Tagen")
+        << "zip" << QStringList { "--iban", ch } << 0
+        << QStringList { anna, QString(anna).replace("01.03.", "02.03.") } << QStringList();
+    QTest::newRow("--iban bei einer CSV-Datei")
+        << "girokonto.csv" << QStringList { "--iban", ch } << 2 << QStringList()
+        << QStringList { "--iban gilt nur für camt-Dateien und ZIP-Dateien mit solchen." };
+}
+
+void TstBatch::camtDatei()
+{
+    QFETCH(QString, datei);
+    QFETCH(QStringList, optionen);
+    QFETCH(int, status);
+    QFETCH(QStringList, buchungen);
+    QFETCH(QStringList, meldungen);
+    QString pfad = fixture(datei);
+    if (datei == "zip") {
+        QFile vorlage(fixture("camt-zwei-konten.xml"));
+        QVERIFY(vorlage.open(QIODevice::ReadOnly));
+        const QByteArray ersterTag = vorlage.readAll();
+        pfad = m_ordner.filePath("camtPacket.zip");
+        QFile zip(pfad);
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        zip.write(
+            zipMit({ { "camt_02.03.2024.xml", QByteArray(ersterTag).replace("2024-03-01", "2024-03-02") },
+                { "camt_01.03.2024.xml", ersterTag } }));
+    }
+    // The mapping as the built-in camt layout gives it.
+    const Lauf lauf
+        = batch(QStringList { "--set", "Datum=1", "--set", "Valuta=2", "--set", "Betrag=3", "--set",
+                    "Klient=5", "--set", "Komm1=7", "--account", "Girokonto", "--dry-run" }
+            + optionen + QStringList { pfad });
+    QCOMPARE(lauf.status, status);
+    // The heading line is no booking; whether the evaluation says so is not this test's concern.
+    QStringList ausgegeben = lauf.ausgabe.split(u'\n', Qt::SkipEmptyParts);
+    ausgegeben.removeIf([](const QString &zeile) { return zeile.contains("\tGegenpartei\t"); });
+    QCOMPARE(ausgegeben, buchungen);
+    for (const QString &meldung : meldungen)
+        QVERIFY2(lauf.fehler.contains(meldung), qPrintable(lauf.fehler));
+}
+
+QTEST_MAIN(TstBatch)
 #include "tst_batch.moc"
