@@ -20,6 +20,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -252,17 +253,18 @@ int flachMessen(const QString &ordner)
             return 1;
         msJe.push_back(double(cpuNs() - cpuVorher) / 1e6 / jeSendung);
     }
+    // The median of five: one send slowed by a neighbour on the machine
+    // does not decide.
     const auto mittel = [&](std::size_t von) {
-        double summe = 0;
-        for (std::size_t i = von; i < von + gemittelt; ++i)
-            summe += msJe[i];
-        return summe / gemittelt;
+        std::vector<double> fuenf(msJe.begin() + qsizetype(von), msJe.begin() + qsizetype(von + gemittelt));
+        std::nth_element(fuenf.begin(), fuenf.begin() + gemittelt / 2, fuenf.end());
+        return fuenf[gemittelt / 2];
     };
     const double vorne = mittel(0);
     const double hinten = mittel(msJe.size() - gemittelt);
     std::printf(
         "%d Sendungen zu je %d Buchungen in ein Journal (CPU je Buchung): die 1. %.3f ms, die %d. %.3f ms "
-        "(%+.1f %%); Mittel der ersten und der letzten %d: %.3f ms und %.3f ms (%+.1f %%, Ziel: höchstens "
+        "(%+.1f %%); Median der ersten und der letzten %d: %.3f ms und %.3f ms (%+.1f %%, Ziel: höchstens "
         "+10 %%)\n",
         sendungen, jeSendung, msJe.front(), sendungen, msJe.back(), 100.0 * (msJe.back() / msJe.front() - 1),
         gemittelt, vorne, hinten, 100.0 * (hinten / vorne - 1));

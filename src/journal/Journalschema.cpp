@@ -44,6 +44,8 @@ CREATE TABLE eintraege (
     kommentar TEXT NOT NULL,
     selbstdefiniert TEXT NOT NULL
 );
+-- Covers the matching: no row is read from the table itself. A mark moves
+-- its entry within the leaf the record's insert has just written.
 CREATE INDEX eintraege_abgleich ON eintraege (konto, fingerabdruck, zustand, lauf);
 )";
 
@@ -58,14 +60,12 @@ struct Umstellung
 const Umstellung umstellungen[] = {
     // The bank's own reference; the version an entry was written by, so
     // that records whose texts were made by older rules can be told (old
-    // rows read the default without being rewritten). The marks no longer
-    // touch an index: with the state in its key, every mark moved an entry
-    // of an index that grows with the journal.
+    // rows read the default without being rewritten). Both indexes are
+    // partial: a CSV statement's records, with no reference and written by
+    // this version, add nothing to them.
     { 2, R"(
 ALTER TABLE eintraege ADD COLUMN referenz TEXT;
 ALTER TABLE eintraege ADD COLUMN version INTEGER NOT NULL DEFAULT 1;
-DROP INDEX eintraege_abgleich;
-CREATE INDEX eintraege_fingerabdruck ON eintraege (konto, fingerabdruck);
 CREATE INDEX eintraege_referenz ON eintraege (konto, referenz) WHERE referenz IS NOT NULL;
 CREATE INDEX eintraege_vor_version2 ON eintraege (konto, datum, betrag) WHERE version < 2;
 )" },
