@@ -205,8 +205,9 @@ Ergebnis<void> Journal::pruefenOderAnlegen(bool schreiben)
     }
     if (schreiben) {
         // FULL: a record counts only once it is on disk, so that a power
-        // cut cannot lose the mark written before a booking. A larger cache
-        // keeps the index of a long-used journal in memory.
+        // cut cannot lose the mark written before a booking. With SQLite's
+        // 2 MB page cache a send's cost per booking grew with the journal:
+        // 32 MB keep the pages a send touches in memory.
         if (!ausfuehren("PRAGMA journal_mode = WAL") || !ausfuehren("PRAGMA synchronous = FULL")
             || !ausfuehren("PRAGMA cache_size = -32768"))
             return sqlFehler(Journaltaetigkeit::Schreiben);
