@@ -427,6 +427,9 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
         meldung(fehler, ergebnis.meldung);
         return laufFehler;
     }
+    // Passed, but the journal could not record the run's end.
+    if (!ergebnis.meldung.isEmpty())
+        meldung(fehler, ergebnis.meldung);
     if (const QString ausgelassen = journal.zusammenfassung(ergebnis); !ausgelassen.isEmpty())
         meldung(fehler, ausgelassen);
     // A real run that handed over nothing says why, as the window does.

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "booking/Buchungslauf.h"
-#include "journal/Abgleich.h"
-#include "journal/Journal.h"
+#include "journal/Journalschutz.h"
 
 #include <cstdio>
 
@@ -14,8 +12,9 @@ class Stapeljournal
 public:
     Stapeljournal(bool duplikateErlauben, bool probelauf, FILE *fehler);
 
-    // Opens the journal and matches the statement; for a real run also
-    // begins the run in it. False when the run must not go on.
+    // Takes the account's lock, opens the journal and matches the
+    // statement; for a real run also begins the run in it. False when the
+    // run must not go on; what stopped it has been written.
     bool vorbereiten(const Laufeingabe &eingabe, const QString &kontoauszug);
 
     // The run through `ziel`. A dry run hands every booking to `ziel`;
@@ -28,14 +27,10 @@ public:
     QString zusammenfassung(const Laufergebnis &ergebnis) const;
 
 private:
-    bool ohneJournal(const QString &grund);
-
     bool m_erlauben;
     bool m_probelauf;
     FILE *m_fehler;
-    Journal m_journal;
-    Abgleich m_abgleich;
-    std::optional<qint64> m_lauf;
+    Journalschutz m_schutz;
     const class Journalsenke *m_senke = nullptr;
 };
 

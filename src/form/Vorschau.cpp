@@ -130,15 +130,18 @@ Vorschau::Abschluss Vorschau::abschliessen(
     // Read only: a preview never creates or changes the journal.
     std::shared_ptr<const Abgleich> abgleich;
     Journal journal;
-    if (!journal.oeffnen(journalPfad(), Journal::Zugriff::Lesen)) {
-        zusammenfassung += u' ' + journal.fehler();
+    if (const Ergebnis<void> geoeffnet = journal.oeffnen(journalPfad(), Journal::Zugriff::Lesen);
+        !geoeffnet.ok()) {
+        zusammenfassung += u' ' + geoeffnet.meldung();
     } else if (vorschau->spaltenfehler().isEmpty() && journal.offen()) {
-        auto gefunden = std::make_shared<Abgleich>(abgleichen(eingabe, journal));
-        if (!gefunden->ok())
-            zusammenfassung += u' ' + gefunden->fehler;
-        else if (QString frage = gefunden->frage(); !frage.isEmpty())
-            zusammenfassung += u' ' + frage.replace(QStringLiteral("\n\n"), QStringLiteral(" "));
-        abgleich = std::move(gefunden);
+        Ergebnis<Abgleich, Abgleichsfehler> gefunden = abgleichen(eingabe, journal);
+        if (!gefunden.ok()) {
+            zusammenfassung += u' ' + gefunden.meldung();
+        } else {
+            if (QString frage = gefunden.wert().frage(); !frage.isEmpty())
+                zusammenfassung += u' ' + frage.replace(QStringLiteral("\n\n"), QStringLiteral(" "));
+            abgleich = std::make_shared<const Abgleich>(std::move(gefunden).wert());
+        }
     }
     return { std::move(vorschau), std::move(abgleich), std::move(zusammenfassung) };
 }
