@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <zip.h>
 
@@ -31,6 +32,58 @@ QString kennungOhneLeer(QStringView konto)
     return text;
 }
 
+// The cells of one table line (no line end).
+QList<QByteArrayView> zellenVon(QByteArrayView zeile)
+{
+    QList<QByteArrayView> zellen;
+    for (qsizetype von = 0;;) {
+        const qsizetype tab = zeile.indexOf('\t', von);
+        zellen << zeile.sliced(von, (tab < 0 ? zeile.size() : tab) - von);
+        if (tab < 0)
+            return zellen;
+        von = tab + 1;
+    }
+}
+
+// Appends the lines of `neu` to `ziel`, but a booking an earlier file already
+// lists as booked (the day's intraday report and its statement, overlapping
+// files of one zip) only once, known by the bank's reference. A pending line
+// never hides the booked one that follows it. Returns the lines passed over.
+qint64 ohneDoppelte(Camtkonto &ziel, const Camtkonto &neu)
+{
+    const auto referenzUndStatus = [](QByteArrayView zeile) {
+        const QList<QByteArrayView> zellen = zellenVon(zeile);
+        const auto zelle = [&](Camtspalte s) {
+            const qsizetype i = qsizetype(s) - 1;
+            return i < zellen.size() ? zellen[i] : QByteArrayView();
+        };
+        return std::pair { zelle(Camtspalte::Referenz), zelle(Camtspalte::Status) };
+    };
+    const QByteArray gebucht = camtGebucht.toUtf8();
+    QSet<QByteArray> bekannt;
+    for (QByteArrayView zeile : QByteArrayView(ziel.zeilen).split('\n')) {
+        const auto [referenz, status] = referenzUndStatus(zeile);
+        if (!referenz.isEmpty() && status == gebucht)
+            bekannt.insert(referenz.toByteArray());
+    }
+    qint64 doppelt = 0;
+    const QByteArrayView alle(neu.zeilen);
+    for (qsizetype von = 0; von < alle.size();) {
+        const qsizetype ende = alle.indexOf('\n', von);
+        const qsizetype bis = ende < 0 ? alle.size() : ende + 1;
+        const QByteArrayView zeile = alle.sliced(von, bis - von);
+        von = bis;
+        const auto [referenz, status] = referenzUndStatus(zeile.chopped(zeile.endsWith('\n') ? 1 : 0));
+        if (!referenz.isEmpty() && bekannt.contains(referenz.toByteArray())) {
+            ++doppelt;
+            continue;
+        }
+        ziel.zeilen += zeile;
+        ++ziel.anzahl;
+    }
+    return doppelt;
+}
+
 void fuegeHinzu(Camtinhalt &inhalt, Camtdokument &&dokument)
 {
     for (Camtkonto &konto : dokument.konten) {
@@ -41,9 +94,18 @@ void fuegeHinzu(Camtinhalt &inhalt, Camtdokument &&dokument)
             inhalt.konten.append(std::move(konto));
             continue;
         }
-        vorhanden->zeilen += konto.zeilen;
-        vorhanden->anzahl += konto.anzahl;
+        const qint64 doppelt = ohneDoppelte(*vorhanden, konto);
         vorhanden->warnungen += konto.warnungen;
+        if (doppelt == 1)
+            vorhanden->warnungen << QStringLiteral("Eine Buchung des Kontos %1 steht in mehr als einer Datei "
+                                                   "und wird nur einmal übernommen.")
+                                        .arg(konto.kennung);
+        else if (doppelt > 1)
+            vorhanden->warnungen << QStringLiteral(
+                "%1 Buchungen des Kontos %2 stehen in mehr als einer Datei "
+                "und werden nur einmal übernommen.")
+                                        .arg(doppelt)
+                                        .arg(konto.kennung);
     }
     for (const QString &hinweis : std::as_const(dokument.hinweise))
         if (!inhalt.hinweise.contains(hinweis))

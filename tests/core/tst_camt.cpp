@@ -26,6 +26,7 @@ private Q_SLOTS:
     void zeichensatz_data();
     void zeichensatz();
     void zip();
+    void zipMitUeberschneidung();
     void zipFehler_data();
     void zipFehler();
     void dateiartNachInhalt_data();
@@ -436,6 +437,33 @@ void TstCamt::zip()
     const Ergebnis<Camtinhalt> ausDatei = leseCamtDatei(datei.fileName());
     QVERIFY(ausDatei.ok());
     QCOMPARE(ausDatei.wert().konten[0].anzahl, 3);
+}
+
+void TstCamt::zipMitUeberschneidung()
+{
+    // The day's intraday report and its statement list the same postings: a
+    // booked one is read once; the pending one does not hide its booking.
+    const auto mitReferenz
+        = [](const QString &betrag, const QString &referenz, const QString &status = "BOOK") {
+              return ntry(betrag, "CRDT", "<AcctSvcrRef>" + referenz + "</AcctSvcrRef>", status);
+          };
+    const QByteArray archiv = zipMit({
+        { "tag-052.xml",
+            dokument({ konto() + mitReferenz("1", "R1", "PDNG") + mitReferenz("2", "R2") }, "052") },
+        { "tag-053.xml",
+            dokument(
+                { konto() + mitReferenz("1", "R1") + mitReferenz("2", "R2") + mitReferenz("3", "R3") }) },
+    });
+    const Ergebnis<Camtinhalt> inhalt = leseCamtZip(archiv);
+    QVERIFY2(inhalt.ok(), qPrintable(inhalt.meldung()));
+    Camtdokument dok;
+    dok.konten = inhalt.wert().konten;
+    QStringList gelesen = zeilen(dok, { Camtspalte::Referenz, Camtspalte::Status }).split(u'\n');
+    gelesen.sort();
+    QCOMPARE(gelesen, QStringList({ "R1|gebucht", "R1|vorgemerkt", "R2|gebucht", "R3|gebucht" }));
+    QCOMPARE(dok.konten[0].warnungen,
+        QStringList { "Eine Buchung des Kontos " + eigeneIban
+            + " steht in mehr als einer Datei und wird nur einmal übernommen." });
 }
 
 void TstCamt::zipFehler_data()
