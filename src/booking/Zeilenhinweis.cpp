@@ -1,16 +1,12 @@
 #include "booking/Zeilenhinweis.h"
 
+#include "booking/Betrag.h"
 #include "statement/Zeichenblock.h"
 #include "text/Text.h"
 
 #include <algorithm>
 
 namespace {
-
-bool hatZiffer(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 // The count of `c` in `text`, eight characters at a time: this runs over
 // every line of the statement before the run.
@@ -110,7 +106,7 @@ Zeilenhinweis Zeilenpruefung::pruefe(
     Zeilenhinweis hinweis;
     if (!datumGelesen)
         hinweis.arten.setze(Hinweisart::KeinDatum);
-    if (!hatZiffer(betrag) && !hatZiffer(soll))
+    if (!istBetrag(betrag) && !istBetrag(soll))
         hinweis.arten.setze(Hinweisart::KeinBetrag);
     if (feldanzahl != m_haeufigste)
         hinweis.arten.setze(Hinweisart::Feldanzahl);

@@ -118,7 +118,8 @@ void TstBatch::probelaufGibtDieBuchungenAus()
             QStringLiteral("--dry-run"), fixture(QStringLiteral("girokonto.csv")) });
     QCOMPARE(lauf.fehler,
         QStringLiteral(
-            "3 Buchungen würden übergeben, 2 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs.\n"));
+            "3 Buchungen würden übergeben, 2 Zeilen ausgelassen: 1 außerhalb des Datumsbereichs, 1 keine "
+            "Umsatzzeile.\n"));
     QFile erwartet(fixture(QStringLiteral("girokonto-januar.erwartet")));
     QVERIFY(erwartet.open(QIODevice::ReadOnly));
     QCOMPARE(lauf.ausgabe, QString::fromUtf8(erwartet.readAll()));
@@ -169,7 +170,8 @@ void TstBatch::einzelneEinstellungen()
         QStringLiteral("15.01.2024\t15.01.2024\t245000\tUnbekannt\tGirokonto\tSonstiges\tGehalt\tArbeitgeber "
                        "AG\t#\n"));
     QCOMPARE(danach.fehler,
-        QStringLiteral("1 Buchung würde übergeben, 4 Zeilen ausgelassen: 4 außerhalb des Datumsbereichs.\n"));
+        QStringLiteral("1 Buchung würde übergeben, 4 Zeilen ausgelassen: 3 außerhalb des Datumsbereichs, 1 "
+                       "keine Umsatzzeile.\n"));
     QCOMPARE(danach.status, 0);
 }
 
@@ -223,7 +225,7 @@ void TstBatch::rueckgabewerte_data()
     zeile("Betrag allein genügt",
         { QStringLiteral("--set"), QStringLiteral("Betrag=5"), QStringLiteral("--account"),
             QStringLiteral("Girokonto"), QStringLiteral("--dry-run"), auszug },
-        0, QStringLiteral("5 Buchungen würden übergeben, keine Zeile ausgelassen."));
+        0, QStringLiteral("4 Buchungen würden übergeben, 1 Zeile ausgelassen: 1 keine Umsatzzeile."));
     zeile("Kontoauszug fehlt",
         { QStringLiteral("--settings"), einstellungen, QStringLiteral("--dry-run"),
             QStringLiteral("/nicht/da.csv") },
@@ -268,7 +270,8 @@ void TstBatch::echterLaufSchreibtInDieKontenmappe()
         QStringLiteral("--from"), QStringLiteral("01.01.2024"), QStringLiteral("--to"),
         QStringLiteral("31.01.2024"), fixture(QStringLiteral("girokonto.csv")) });
     QCOMPARE(lauf.fehler,
-        QStringLiteral("3 Buchungen übergeben, 2 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs.\n"));
+        QStringLiteral("3 Buchungen übergeben, 2 Zeilen ausgelassen: 1 außerhalb des Datumsbereichs, 1 keine "
+                       "Umsatzzeile.\n"));
     QCOMPARE(lauf.status, 0);
 
     QFile erwartet(fixture(QStringLiteral("girokonto-januar.erwartet")));
@@ -284,18 +287,18 @@ void TstBatch::zusammenfassung_data()
     QTest::newRow("nur Soll, Probelauf")
         << QStringList { QStringLiteral("--from=01.01.2024"), QStringLiteral("--to=31.01.2024"),
                QStringLiteral("--only-negative"), QStringLiteral("--dry-run") }
-        << "2 Buchungen würden übergeben, 3 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs, 1 kein "
-           "Soll-Umsatz.\n"
+        << "2 Buchungen würden übergeben, 3 Zeilen ausgelassen: 1 außerhalb des Datumsbereichs, 1 kein "
+           "Soll-Umsatz, 1 keine Umsatzzeile.\n"
         << 2;
     QTest::newRow("eine, Probelauf") << QStringList { QStringLiteral("--from=15.01.2024"),
         QStringLiteral("--to=15.01.2024"), QStringLiteral("--dry-run") }
-                                     << "1 Buchung würde übergeben, 4 Zeilen ausgelassen: 4 außerhalb des "
-                                        "Datumsbereichs.\n"
+                                     << "1 Buchung würde übergeben, 4 Zeilen ausgelassen: 3 außerhalb des "
+                                        "Datumsbereichs, 1 keine Umsatzzeile.\n"
                                      << 1;
     QTest::newRow("keine, echter Lauf")
         << QStringList { QStringLiteral("--from=01.03.2024"), QStringLiteral("--to=31.03.2024") }
-        << "Keine Buchung übergeben: alle 5 Zeilen liegen außerhalb des Datumsbereichs 01.03.2024 bis "
-           "31.03.2024.\n"
+        << "Keine Buchung übergeben: alle 5 Zeilen wurden ausgelassen (4 außerhalb des Datumsbereichs "
+           "01.03.2024 bis 31.03.2024, 1 keine Umsatzzeile).\n"
         << 0;
 }
 
