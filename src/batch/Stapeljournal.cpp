@@ -79,15 +79,16 @@ bool Stapeljournal::vorbereiten(const Laufeingabe &eingabe, const QString &konto
     return true;
 }
 
-Laufergebnis Stapeljournal::laufen(const Laufeingabe &eingabe, Buchungssenke &ziel)
+Laufergebnis Stapeljournal::laufen(
+    const Laufeingabe &eingabe, Buchungssenke &ziel, const Laufbeobachter &beobachter)
 {
     if (m_lauf)
-        return buchungslaufMitJournal(eingabe, ziel, m_abgleich, m_journal, *m_lauf, m_erlauben);
+        return buchungslaufMitJournal(eingabe, ziel, m_abgleich, m_journal, *m_lauf, m_erlauben, beobachter);
     // A dry run shows every booking, the known ones marked, and counts
     // what a real run would leave out; without the journal nothing is known.
     Journalsenke senke(ziel, m_abgleich, nullptr, 0, eingabe.konto, true);
     m_senke = &senke;
-    Laufergebnis ergebnis = buchungslauf(eingabe, senke);
+    Laufergebnis ergebnis = buchungslauf(eingabe, senke, beobachter);
     m_senke = nullptr;
     if (!m_erlauben) {
         ergebnis.imJournal = m_abgleich.uebergeben + m_abgleich.vielleicht;

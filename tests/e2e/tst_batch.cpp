@@ -31,6 +31,8 @@ private Q_SLOTS:
     void unlesbareEigeneEinstellungen();
     void probelaufInVolleAusgabe_data();
     void probelaufInVolleAusgabe();
+    void bankexporte_data();
+    void bankexporte();
 
 private:
     struct Lauf
@@ -399,6 +401,78 @@ void TstBatch::probelaufInVolleAusgabe()
             "Die Ausgabe konnte nicht geschrieben werden und ist unvollständig. Der Datenträger ist "
             "voll.\n"));
     QCOMPARE(lauf.status, 1);
+}
+
+void TstBatch::bankexporte_data()
+{
+    QTest::addColumn<QString>("datei");
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("fehler"); // the end of the standard error
+    QTest::addColumn<QStringList>("ausgabe"); // the first field of each dry-run line
+
+    const QString utf8 = QStringLiteral("Encoding=2");
+    // A preset whose layout does not fit: nothing is booked, the run fails.
+    QTest::newRow("VR-Voreinstellung, VR-Export")
+        << "vr-2025.csv" << QStringList { "--preset", "VR", "--set", utf8 } << 1
+        << "Spalte 4 (Datum) enthält in 4 von 4 Zeilen kein Datum, z. B. Zeile 2: „VR Bank“. Spalte 11 "
+           "(Betrag) "
+           "enthält in 4 von 4 Zeilen keinen Betrag, z. B. Zeile 2: „Rate“.\n"
+        << QStringList {};
+    QTest::newRow("DKB VISA, Export seit 2023")
+        << "dkb-visa-2023.csv" << QStringList { "--preset", "dkb visa", "--set", utf8 } << 1
+        << "Spalte 3 (Datum) enthält in 4 von 4 Zeilen kein Datum, z. B. Zeile 6: „Gebucht“. Spalte 5 "
+           "(Betrag) "
+           "enthält in 4 von 4 Zeilen keinen Betrag, z. B. Zeile 6: „Lastschrift“.\n"
+        << QStringList {};
+    QTest::newRow("VR-Export von Hand")
+        << "vr-2025.csv"
+        << QStringList { "--set", utf8, "--set", "Datum=5", "--set", "Valuta=6", "--set", "Betrag=12",
+               "--dry-run" }
+        << 0 << "3 Buchungen würden übergeben, 1 Zeile ausgelassen: 1 keine Umsatzzeile.\n"
+        << QStringList { "01.12.2025", "02.12.2025", "03.12.2025" };
+    // Preamble, heading, blank lines and the closing balance are no bookings.
+    QTest::newRow("comdirect von Hand")
+        << "comdirect.csv"
+        << QStringList { "--set", utf8, "--set", "Datum=1", "--set", "Valuta=2", "--set", "Betrag=5", "--set",
+               "Komm1=4", "--dry-run" }
+        << 0 << "2 Buchungen würden übergeben, 14 Zeilen ausgelassen: 14 keine Umsatzzeile.\n"
+        << QStringList { "21.05.2024", "17.05.2024" };
+    // LBB VISA imports debits only; either state of the box can be chosen after it.
+    QTest::newRow("LBB VISA")
+        << "lbb-visa.csv" << QStringList { "--preset", "LBB VISA", "--dry-run" } << 0
+        << "2 Buchungen würden übergeben, 3 Zeilen ausgelassen: 2 kein Soll-Umsatz, 1 keine Umsatzzeile.\n"
+        << QStringList { "02.01.2024", "07.01.2024" };
+    QTest::newRow("LBB VISA mit Gutschriften")
+        << "lbb-visa.csv" << QStringList { "--preset", "LBB VISA", "--no-only-negative", "--dry-run" } << 0
+        << "Zeile 5: kein Betrag\n4 Buchungen würden übergeben, 1 Zeile ausgelassen: 1 keine Umsatzzeile.\n"
+        << QStringList { "02.01.2024", "05.01.2024", "07.01.2024", "08.01.2024" };
+    QTest::newRow("die letzte Angabe gilt")
+        << "lbb-visa.csv"
+        << QStringList { "--no-only-negative", "--preset", "LBB VISA", "--only-negative", "--no-reverse-sign",
+               "--dry-run" }
+        << 0
+        << "2 Buchungen würden übergeben, 3 Zeilen ausgelassen: 2 kein Soll-Umsatz, 1 keine Umsatzzeile.\n"
+        << QStringList { "02.01.2024", "07.01.2024" };
+}
+
+void TstBatch::bankexporte()
+{
+    QFETCH(QString, datei);
+    QFETCH(QStringList, argumente);
+    QFETCH(int, status);
+    QFETCH(QString, fehler);
+    QFETCH(QStringList, ausgabe);
+
+    const Lauf lauf = batch(QStringList { QStringLiteral("--account"), QStringLiteral("Girokonto") }
+        + argumente + QStringList { fixture(datei) });
+    QCOMPARE(lauf.status, status);
+    QVERIFY2(lauf.fehler.endsWith(fehler), qPrintable(lauf.fehler));
+    QStringList daten;
+    for (const QString &zeile : lauf.ausgabe.split(u'\n', Qt::SkipEmptyParts))
+        daten << zeile.section(u'\t', 0, 0);
+    QCOMPARE(daten, ausgabe);
+    QCOMPARE(kontenmappe({ QStringLiteral("buchungen") }).ausgabe, QString());
 }
 
 QTEST_GUILESS_MAIN(TstBatch)
