@@ -1,6 +1,7 @@
 #include "batch/Stapelargumente.h"
 
 #include "settings/Einstellungsdatei.h"
+#include "text/Text.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -23,9 +24,17 @@ const QList<Option> &optionen()
             QStringLiteral("Einstellungsdatei statt der eigenen \"csv-import.plist\"") },
         { { QStringLiteral("preset") }, QStringLiteral("NAME"),
             QStringLiteral("Importvoreinstellung anwenden, z.B. \"DKB VISA\"") },
+        { { QStringLiteral("layout") }, QStringLiteral("NAME"),
+            QStringLiteral("Bankformat anwenden, nach --settings und --preset, z.B.\n"
+                           "\"DKB Girokonto (seit 2023)\"; \"auto\": das an der Datei\n"
+                           "erkannte (passt keines genau, Abbruch mit Rückgabewert 2)") },
+        { { QStringLiteral("layouts") }, {}, QStringLiteral("Die Bankformate auflisten, eigene zuerst") },
+        { { QStringLiteral("propose") }, {},
+            QStringLiteral("Nichts übergeben, sondern Spalten für den Kontoauszug\n"
+                           "vorschlagen, als --set-Optionen zum Einfügen") },
         { { QStringLiteral("set") }, QStringLiteral("SCHLÜSSEL=WERT"),
-            QStringLiteral("Eine Zeile der Einstellungsdatei setzen, nach --settings\n"
-                           "und --preset; mehrfach, z.B. --set Datum=2 --set Betrag=9") },
+            QStringLiteral("Eine Zeile der Einstellungsdatei setzen, nach --settings,\n"
+                           "--preset und --layout; mehrfach, z.B. --set Datum=2 --set Betrag=9") },
         { { QStringLiteral("account") }, QStringLiteral("NAME"),
             QStringLiteral("Konto in der Kontenmappe (sonst das gespeicherte)") },
         { { QStringLiteral("from") }, QStringLiteral("DATUM"), QStringLiteral("Datum von, z.B. 01.03.2024") },
@@ -99,6 +108,13 @@ Ergebnis<void> pruefeSchluesselUndWert(const QString &zuweisung)
                 .arg(zuweisung.first(gleich), einstellungsSchluessel().join(QStringLiteral(", ")))
         };
     }
+    Datumsfolge folge;
+    if (Text::gleich(zuweisung.first(gleich), u"Datumsfolge")
+        && !liesDatumsfolge(zuweisung.mid(gleich + 1), folge))
+        return Fehler { QStringLiteral("--set Datumsfolge: \"%1\" gibt es nicht. Möglich sind: %2, %3, %4")
+                            .arg(zuweisung.mid(gleich + 1), datumsfolgeText(Datumsfolge::Automatisch),
+                                datumsfolgeText(Datumsfolge::TagZuerst),
+                                datumsfolgeText(Datumsfolge::MonatZuerst)) };
     return {};
 }
 
@@ -149,6 +165,9 @@ Ergebnis<Stapelargumente> leseStapelargumente(const QStringList &argumente)
     a.version = parser.isSet(QStringLiteral("version"));
     a.einstellungen = parser.value(QStringLiteral("settings"));
     a.voreinstellung = parser.value(QStringLiteral("preset"));
+    a.bankformat = parser.value(QStringLiteral("layout"));
+    a.bankformateZeigen = parser.isSet(QStringLiteral("layouts"));
+    a.vorschlagen = parser.isSet(QStringLiteral("propose"));
     a.setzen = parser.values(QStringLiteral("set"));
     a.konto = parser.value(QStringLiteral("account"));
     if (parser.isSet(QStringLiteral("from")))
@@ -165,7 +184,8 @@ Ergebnis<Stapelargumente> leseStapelargumente(const QStringList &argumente)
     a.duplikateErlauben = parser.isSet(QStringLiteral("allow-duplicates"));
     a.journalZeigen = parser.isSet(QStringLiteral("journal"));
 
-    if (a.hilfe || a.version || (a.journalZeigen && parser.positionalArguments().isEmpty()))
+    if (a.hilfe || a.version || a.bankformateZeigen
+        || (a.journalZeigen && parser.positionalArguments().isEmpty()))
         return a;
     for (const QString &zuweisung : std::as_const(a.setzen)) {
         if (const Ergebnis<void> geprueft = pruefeSchluesselUndWert(zuweisung); !geprueft.ok())
@@ -230,5 +250,6 @@ QString stapelHilfe()
                          "Rückgabewert: 0 bei Erfolg; 1 wenn die Spaltennummern nicht passen, der\n"
                          "Kontoauszug nicht gelesen werden kann, ein Skript fehlschlägt oder das\n"
                          "Importprotokoll nicht nutzbar ist (ohne --allow-duplicates); 2 bei\n"
-                         "falschen Argumenten oder wenn weder Datum noch Betrag zugeordnet sind.\n");
+                         "falschen Argumenten, wenn weder Datum noch Betrag zugeordnet sind oder\n"
+                         "--layout auto kein Bankformat findet, das genau passt.\n");
 }

@@ -12,6 +12,9 @@ struct Stapelargumente
 {
     QString einstellungen; // --settings; empty: the user's settings file
     QString voreinstellung; // --preset
+    QString bankformat; // --layout NAME, or "auto" for the one recognised
+    bool bankformateZeigen = false; // --layouts
+    bool vorschlagen = false; // --propose
     QStringList setzen; // --set KEY=VALUE, in order
     QString konto; // --account
     std::optional<QString> von; // --from

@@ -19,7 +19,7 @@ struct Befund
 {
     qint64 fehlend = 0;
     qint64 zeile = 0; // from 1; 0 while there is none
-    QStringView text;
+    QString text; // a copy: the field may live in a buffer the next line reuses
     int rang = 2; // the lower, the better the example
 
     void fehlt(qint64 nummer, QStringView feld, bool ersteZeile)
@@ -30,7 +30,7 @@ struct Befund
         if (r < rang) {
             rang = r;
             zeile = nummer;
-            text = feld;
+            text = feld.toString();
         }
     }
 };
@@ -73,7 +73,8 @@ Inhaltspruefung::Inhaltspruefung(const Spaltenzuordnung &z)
     m_noetig = std::max(m_z.datum, betragsspalte);
 }
 
-QString Inhaltspruefung::pruefen(const Kontoauszug &auszug, qint64 start, qint64 anzahl, bool tagZuerst) const
+QString Inhaltspruefung::pruefen(
+    const Kontoauszug &auszug, const Feldschnitt &schnitt, qint64 start, qint64 anzahl, bool tagZuerst) const
 {
     const bool datumGeprueft = m_z.datum >= 1;
     const bool betragGeprueft = m_z.betrag >= 1 || m_soll >= 1;
@@ -89,21 +90,25 @@ QString Inhaltspruefung::pruefen(const Kontoauszug &auszug, qint64 start, qint64
 
     Datum datum;
     QString datumText;
+    // A field with quotes is read into its buffer.
+    QString datumspuffer;
+    QString betragspuffer;
+    QString sollpuffer;
     Befund ohneDatum;
     Befund ohneBetrag;
     qint64 gesehen = 0;
     for (qint64 i = start; i < anzahl; ++i) {
         const QString &zeile = auszug.zeilen.at(i);
-        const qint64 n = feldanzahl(zeile, auszug.trennzeichen, auszug.anz_spalten);
+        const qint64 n = feldanzahl(zeile, schnitt, auszug.anz_spalten);
         if (!alleZeilen && n < m_noetig)
             continue;
-        const auto feld = [&](qint64 s) {
-            return s >= 1 && s <= n ? feldAn(zeile, auszug.trennzeichen, s) : QStringView();
+        const auto feld = [&](qint64 s, QString &puffer) {
+            return s >= 1 && s <= n ? feldAn(zeile, schnitt, s, puffer) : QStringView();
         };
         const bool ersteZeile = ++gesehen == 1;
-        const QStringView datumsfeld = feld(m_z.datum);
-        const QStringView betragsfeld = feld(m_z.betrag);
-        const QStringView sollfeld = feld(m_soll);
+        const QStringView datumsfeld = feld(m_z.datum, datumspuffer);
+        const QStringView betragsfeld = feld(m_z.betrag, betragspuffer);
+        const QStringView sollfeld = feld(m_soll, sollpuffer);
         const bool hatDatum
             = datumGeprueft && m_z.datum <= n && datumsschritt(datumsfeld, datum, datumText, tagZuerst);
         const bool hatBetrag = istBetrag(betragsfeld) || istBetrag(sollfeld);

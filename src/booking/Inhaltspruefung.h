@@ -1,6 +1,7 @@
 #pragma once
 
 #include "booking/Spaltenzuordnung.h"
+#include "statement/Feldschnitt.h"
 #include "statement/Kontoauszug.h"
 
 #include <QString>
@@ -29,7 +30,8 @@ public:
     // fit; else "Spalte 5 (Betrag) enthält in 6 von 6 Zeilen keinen Betrag,
     // z. B. Zeile 3: „Weissstrasse 19“." Also when no line at all would hold
     // a date or an amount, since every line would then be left out.
-    QString pruefen(const Kontoauszug &auszug, qint64 start, qint64 anzahl, bool tagZuerst) const;
+    QString pruefen(const Kontoauszug &auszug, const Feldschnitt &schnitt, qint64 start, qint64 anzahl,
+        bool tagZuerst) const;
 
 private:
     Spaltenzuordnung m_z;
