@@ -44,7 +44,12 @@ const QList<Option> &optionen()
         { { QStringLiteral("to") }, QStringLiteral("DATUM"),
             QStringLiteral("Datum bis, z.B. 31.03.2024 oder Heute") },
         { { QStringLiteral("reverse-sign") }, {}, QStringLiteral("Vorzeichen umkehren") },
+        { { QStringLiteral("no-reverse-sign") }, {},
+            QStringLiteral("„Vorzeichen umkehren“ ausschalten, auch nach --preset") },
         { { QStringLiteral("only-negative") }, {}, QStringLiteral("Nur negative Umsätze importieren") },
+        { { QStringLiteral("no-only-negative") }, {},
+            QStringLiteral("„Nur negative Umsätze importieren“ ausschalten, z.B. nach\n"
+                           "--preset \"LBB VISA\"") },
         { { QStringLiteral("dry-run") }, {},
             QStringLiteral("Nichts übergeben, sondern jede Buchung als Zeile ausgeben:\n"
                            "neun Felder, durch Tabulatoren getrennt; \\\\, \\t, \\r und \\n\n"
@@ -173,8 +178,12 @@ Ergebnis<Stapelargumente> leseStapelargumente(const QStringList &argumente)
         a.von = parser.value(QStringLiteral("from"));
     if (parser.isSet(QStringLiteral("to")))
         a.bis = parser.value(QStringLiteral("to"));
-    a.vorzeichenUmkehren = parser.isSet(QStringLiteral("reverse-sign"));
-    a.nurNegative = parser.isSet(QStringLiteral("only-negative"));
+    for (const QString &name : parser.optionNames()) {
+        if (name == u"reverse-sign" || name == u"no-reverse-sign")
+            a.vorzeichenUmkehren = name == u"reverse-sign";
+        else if (name == u"only-negative" || name == u"no-only-negative")
+            a.nurNegative = name == u"only-negative";
+    }
     a.probelauf = parser.isSet(QStringLiteral("dry-run"));
     a.duplikateErlauben = parser.isSet(QStringLiteral("allow-duplicates"));
     a.journalZeigen = parser.isSet(QStringLiteral("journal"));

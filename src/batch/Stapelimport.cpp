@@ -292,9 +292,9 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
         formular.text(Textfeld::ed_datumbis) = *argumente.bis;
     }
     if (argumente.vorzeichenUmkehren)
-        formular.chk_vz = true;
+        formular.chk_vz = *argumente.vorzeichenUmkehren;
     if (argumente.nurNegative)
-        formular.chk_neg = true;
+        formular.chk_neg = *argumente.nurNegative;
 
     // Unattended, a form with neither would hand over one booking of 0,00
     // dated today for every line and report success.
@@ -408,7 +408,14 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
     int fehlernummer = 0;
     if (argumente.probelauf) {
         Probelaufsenke senke(ausgabe, journal);
-        ergebnis = journal.laufen(eingabe, senke);
+        // A booking of 0,00 from a field that holds no amount is named with
+        // its line, as the preview notes it.
+        Laufbeobachter beobachter;
+        beobachter.hinweis = [&](const Zeilenauswertung &z) {
+            if (z.hinweisarten.hat(Hinweisart::KeinBetrag))
+                meldung(fehler, u"Zeile " + QString::number(z.zeile) + u": " + z.hinweis);
+        };
+        ergebnis = journal.laufen(eingabe, senke, beobachter);
         senke.leeren();
         fehlernummer = senke.fehlernummer();
     } else {

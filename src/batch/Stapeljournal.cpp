@@ -51,16 +51,17 @@ bool Stapeljournal::vorbereiten(const Laufeingabe &eingabe, const QString &konto
     return bereit.ok();
 }
 
-Laufergebnis Stapeljournal::laufen(const Laufeingabe &eingabe, Buchungssenke &ziel)
+Laufergebnis Stapeljournal::laufen(
+    const Laufeingabe &eingabe, Buchungssenke &ziel, const Laufbeobachter &beobachter)
 {
     if (!m_probelauf)
-        return m_schutz.laufen(eingabe, ziel);
+        return m_schutz.laufen(eingabe, ziel, beobachter);
     // A dry run shows every booking, the known ones marked, and counts
     // what a real run would leave out; without the journal nothing is known.
     const Abgleich &abgleich = m_schutz.abgleich();
     Journalsenke senke(ziel, abgleich, nullptr, 0, eingabe.konto, true);
     m_senke = &senke;
-    Laufergebnis ergebnis = buchungslauf(eingabe, senke);
+    Laufergebnis ergebnis = buchungslauf(eingabe, senke, beobachter);
     m_senke = nullptr;
     if (!m_erlauben) {
         ergebnis.imJournal = abgleich.bekannt();

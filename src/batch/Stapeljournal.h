@@ -20,7 +20,8 @@ public:
     // The run through `ziel`. A dry run hands every booking to `ziel`;
     // `vermerk` then tells for the booking at hand what the journal knows
     // ("bereits übergeben am …"), empty for a new one.
-    Laufergebnis laufen(const Laufeingabe &eingabe, Buchungssenke &ziel);
+    Laufergebnis laufen(
+        const Laufeingabe &eingabe, Buchungssenke &ziel, const Laufbeobachter &beobachter = {});
     QString vermerk() const;
 
     // What the journal left out, for standard error; empty when nothing.

@@ -111,14 +111,11 @@ void TstBuchungsvorschau::zeilenUndZusammenfassung()
             zellen << vorschau.text(i, Buchungsfeld(k)).toString();
         zeilen << zellen.join(u'|');
     }
-    // The heading line holds the marker: it is read like any other line and
-    // carries no date, so it counts as today, inside the range.
-    // The local account book books nothing of an amount of zeros; the
-    // preview says so where it is the target.
-    const QString null = bleibtUngebucht(u"00") ? ungebuchterBetragText() : QStringLiteral("0,00");
+    // The heading line holds the marker: it is read like any other line,
+    // and with neither a date nor an amount it is left out.
     const QStringList erwartet = {
         "1|vor Datenanfang||||||||||",
-        "2||" + null + "|15.06.2024|15.06.2024|00|Unbekannt|Giro|Sonstiges|Empfänger||#",
+        "2|keine Umsatzzeile|0,00|15.06.2024|15.06.2024|00|Unbekannt|Giro|Sonstiges|Empfänger||#",
         "3||−1.080,00|03.06.2024|03.06.2024|108000|Giro|Unbekannt|Sonstiges|Miete||#",
         "4||2.500,00|04.06.2024|04.06.2024|250000|Unbekannt|Giro|Sonstiges|Gehalt||#",
         "5|außerhalb des Datumsbereichs|−3,00|05.05.2024|05.05.2024|300|Giro|Unbekannt|Sonstiges|Mai||#",
@@ -129,13 +126,13 @@ void TstBuchungsvorschau::zeilenUndZusammenfassung()
     QCOMPARE(vorschau.sollSumme(), 108450);
     QCOMPARE(vorschau.habenSumme(), 250000);
     QCOMPARE(vorschau.zusammenfassung(),
-        QStringLiteral("4 Buchungen würden übergeben, 2 Zeilen ausgelassen: 1 vor Datenanfang, "
-                       "1 außerhalb des Datumsbereichs. Soll −1.084,50, Haben 2.500,00. "
+        QStringLiteral("3 Buchungen würden übergeben, 3 Zeilen ausgelassen: 1 vor Datenanfang, "
+                       "1 außerhalb des Datumsbereichs, 1 keine Umsatzzeile. Soll −1.084,50, Haben 2.500,00. "
                        "1 Zeile mit Hinweis: 1 ohne Datum, 1 ohne Betrag."));
 
     // What the preview lists is what the run hands over.
     lauf.starten();
-    QCOMPARE(lauf.spalte(Klient), QStringList({ "Empfänger", "Miete", "Gehalt", "Bäcker" }));
+    QCOMPARE(lauf.spalte(Klient), QStringList({ "Miete", "Gehalt", "Bäcker" }));
 }
 
 void TstBuchungsvorschau::spaltentestFaellt()
@@ -206,7 +203,7 @@ void TstBuchungsvorschau::keineBuchung_data()
                                      "ed_datumbis=31.12.2024" }
                               << "Keine Buchung übergeben: alle 4 Zeilen wurden ausgelassen (1 vor "
                                  "Datenanfang, 1 außerhalb des Datumsbereichs 01.01.1970 bis 31.12.2024, "
-                                 "2 kein Soll-Umsatz).";
+                                 "1 kein Soll-Umsatz, 1 keine Umsatzzeile).";
     QTest::newRow("leer") << QStringList {} << formular
                           << "Keine Buchung übergeben: der Kontoauszug enthält keine Zeilen.";
 }

@@ -355,17 +355,18 @@ void TstJournal::frageUndVermerk()
     Abgleich abgleich = abgeglichen(lauf.eingabe, m_journal);
     const QString heute = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     QCOMPARE(abgleich.frage(),
-        QStringLiteral("2 der 3 Buchungen wurden bereits übergeben (zuletzt am %1 aus „auszug.csv“).")
+        QStringLiteral("1 der 2 Buchungen wurde bereits übergeben (zuletzt am %1 aus „auszug.csv“).")
             .arg(heute));
     QCOMPARE(abgleich.vermerk(2), QStringLiteral("bereits übergeben am %1").arg(heute));
     QCOMPARE(abgleich.vermerk(3), QString());
     QCOMPARE(abgleich.vermerk(4), QString());
 
-    abgleich.staende = { Journalstand::Neu, Journalstand::Neu, Journalstand::Vielleicht };
+    // The heading line is no booking: lines 2 and 3 are.
+    abgleich.staende = { Journalstand::Neu, Journalstand::Vielleicht };
     abgleich.uebergeben = 0;
     abgleich.vielleicht = 1;
     abgleich.unterbrochenerLauf = abgleich.laufdaten.value(abgleich.laeufe[0]);
-    abgleich.laeufe[2] = abgleich.laeufe[0];
+    abgleich.laeufe[1] = abgleich.laeufe[0];
     QVERIFY2(abgleich.frage().startsWith(
                  QStringLiteral("1 Buchung wurde vielleicht übergeben: der Lauf am %1 um ").arg(heute)),
         qPrintable(abgleich.frage()));

@@ -151,8 +151,8 @@ void TstJournalBatch::zweimalGesendetNichtsNeues()
     const QString datei = auszug(QStringLiteral("januar.csv"), { "A", "B", "C" });
     Lauf lauf = senden(datei);
     QCOMPARE(lauf.status, 0);
-    QCOMPARE(lauf.fehler,
-        QStringLiteral("3 Buchungen übergeben, 1 Zeile ausgelassen: 1 außerhalb des Datumsbereichs.\n"));
+    QCOMPARE(
+        lauf.fehler, QStringLiteral("3 Buchungen übergeben, 1 Zeile ausgelassen: 1 keine Umsatzzeile.\n"));
 
     lauf = senden(datei);
     QCOMPARE(lauf.status, 0);
@@ -169,9 +169,8 @@ void TstJournalBatch::zweimalGesendetNichtsNeues()
     // A dry run marks them; --allow-duplicates hands them over anyway.
     lauf = senden(datei, { QStringLiteral("--dry-run") });
     QCOMPARE(lauf.ausgabe.count(QStringLiteral("\tbereits übergeben am ")), 3);
-    QVERIFY2(
-        lauf.fehler.endsWith(QStringLiteral("0 Buchungen würden übergeben, 1 Zeile ausgelassen: 1 außerhalb "
-                                            "des Datumsbereichs.\n")),
+    QVERIFY2(lauf.fehler.endsWith(QStringLiteral("0 Buchungen würden übergeben, 1 Zeile ausgelassen: 1 keine "
+                                                 "Umsatzzeile.\n")),
         qPrintable(lauf.fehler));
     lauf = senden(datei, { QStringLiteral("--allow-duplicates") });
     QCOMPARE(lauf.status, 0);
@@ -225,8 +224,7 @@ void TstJournalBatch::skriptfehlerDannDerRest()
     lauf = senden(datei);
     QCOMPARE(lauf.status, 0);
     QVERIFY2(lauf.fehler.endsWith(QStringLiteral("2 bereits übergebene Buchungen ausgelassen.\n3 Buchungen "
-                                                 "übergeben, 1 Zeile ausgelassen: 1 außerhalb des "
-                                                 "Datumsbereichs.\n")),
+                                                 "übergeben, 1 Zeile ausgelassen: 1 keine Umsatzzeile.\n")),
         qPrintable(lauf.fehler));
     QCOMPARE(gebucht(), QStringList({ "A", "B", "C", "D", "E" }));
 

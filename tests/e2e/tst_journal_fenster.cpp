@@ -300,8 +300,7 @@ void TstJournalFenster::vorschauZeigtBereitsUebergebene()
     for (int z = 0; z < modell->rowCount(); ++z)
         spalte << modell->index(z, VorschauModell::Ausgelassen).data().toString();
     const QString bereits = QStringLiteral("bereits übergeben am ") + heute;
-    QCOMPARE(
-        spalte, QStringList({ QStringLiteral("außerhalb des Datumsbereichs"), bereits, bereits, QString() }));
+    QCOMPARE(spalte, QStringList({ QStringLiteral("keine Umsatzzeile"), bereits, bereits, QString() }));
     QVERIFY(modell->index(1, VorschauModell::ErsterText + 6).data(Qt::ForegroundRole).isValid());
     QVERIFY(!modell->index(3, VorschauModell::ErsterText + 6).data(Qt::ForegroundRole).isValid());
     vorschau->close();

@@ -173,6 +173,16 @@ void TstFensterSenden::spaltentest()
     QCOMPARE(plattform.protokoll.size(), 1);
     QCOMPARE(plattform.meldungen.size(), 1);
     QCOMPARE(skripte->buchungen.size(), 0);
+
+    // Text where the amount should be: shown the same way, nothing sent.
+    plattform = FakePlattform();
+    f1->ed_valuta()->clear();
+    f1->ed_betrag()->setText(QStringLiteral("3"));
+    QTest::mouseClick(f1->btn_save(), Qt::LeftButton);
+    QCOMPARE(plattform.protokoll,
+        QStringList({ "meldung: Spalte 3 (Betrag) enthält in 1 von 1 Zeile keinen Betrag, z. B. Zeile 1: "
+                      "„Stadtwerke“." }));
+    QCOMPARE(skripte->buchungen.size(), 0);
 }
 
 void TstFensterSenden::skriptScheitert()

@@ -234,6 +234,15 @@ void TstVorschau::spaltentest()
         QStringLiteral("Eintrag in Valuta zu groß, so viele Spalten gibt es nicht"));
     QCOMPARE(vorschau->modell()->rowCount(), 0);
     QCOMPARE(plattform.meldungen, QStringList());
+
+    // A mapping whose amount column holds text says so the same way.
+    f1->ed_valuta()->clear();
+    f1->ed_komm2()->clear();
+    f1->ed_betrag()->setText(QStringLiteral("3"));
+    QTest::mouseClick(vorschau->aktualisierenKnopf(), Qt::LeftButton);
+    QCOMPARE(vorschau->zusammenfassung()->text(),
+        QStringLiteral("Spalte 3 (Betrag) enthält in 1 von 1 Zeile keinen Betrag, z. B. Zeile 1: „A“."));
+    QCOMPARE(vorschau->modell()->rowCount(), 0);
 }
 
 void TstVorschau::gleicheTexteWieBeimSenden()
@@ -293,7 +302,8 @@ void TstVorschau::beispielauszug()
     Vorschau *vorschau = oeffne();
     QVERIFY(vorschau);
     QCOMPARE(vorschau->zusammenfassung()->text(),
-        QStringLiteral("4 Buchungen würden übergeben, 3 Zeilen ausgelassen: 3 außerhalb des Datumsbereichs. "
+        QStringLiteral("4 Buchungen würden übergeben, 3 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs, "
+                       "1 keine Umsatzzeile. "
                        "Soll −121,85, Haben 2.450,00. 1 Zeile mit Hinweis: 1 ohne Datum, 1 ohne Betrag."));
 
     // For the picture in the docs: CSVIMPORT_BILDSCHIRMFOTO=file.png.
