@@ -1,7 +1,9 @@
 // The import journal: matching a 100,000-booking statement against a journal
 // of 1,000,000 bookings (time and memory, in a fresh process), beside the
-// evaluation of the same statement alone; and the journal's share of a send
-// through the real booking script. Run from a Release or RelWithDebInfo build.
+// evaluation of the same statement alone, and what an integrity check of
+// that journal costs; and the journal's share of a send through the real
+// booking script. With --flach [FOLDER]: whether a send's cost per booking
+// stays flat as the journal grows. Run from a Release or RelWithDebInfo build.
 
 #include "Skriptmessung.h"
 #include "booking/Skriptsenke.h"
@@ -18,8 +20,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -90,19 +94,17 @@ qint64 statusKb(const char *feld)
 bool journalFuellen(const QString &pfad)
 {
     Journal journal;
-    if (!journal.oeffnen(pfad, Journal::Zugriff::Schreiben)
-        || !journal.laufBeginnen({ QStringLiteral("alt.csv"), 0, QByteArray(), konto }))
+    if (!journal.oeffnen(pfad, Journal::Zugriff::Schreiben).ok()
+        || !journal.laufBeginnen({ QStringLiteral("alt.csv"), 0, QByteArray(), konto }).ok())
         return false;
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(pfad).constData(), &db);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *a = nullptr;
     sqlite3_prepare_v2(db,
-        "INSERT INTO eintraege (lauf, zeile, konto, fingerabdruck, zustand, datum, valuta, betrag, "
-        "von_konto, "
-        "an_konto, kategorie, klient, kommentar, selbstdefiniert) VALUES (1, ?1, 'Girokonto', ?2, 1, ?3, ?4, "
-        "?5, "
-        "?6, ?7, ?8, ?9, ?10, ?11)",
+        "INSERT INTO eintraege (lauf, zeile, konto, fingerabdruck, zustand, version, datum, valuta, betrag, "
+        "von_konto, an_konto, kategorie, klient, kommentar, selbstdefiniert) "
+        "VALUES (1, ?1, 'Girokonto', ?2, 1, 2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)",
         -1, &a, nullptr);
     const Kontoauszug alt = auszug(0, imJournal);
     const Laufeingabe e = eingabeFuer(alt);
@@ -145,9 +147,9 @@ int abgleichMessen(const QString &pfad)
     uhr.restart();
     cpuVorher = cpuNs();
     Journal journal;
-    if (!journal.oeffnen(pfad, Journal::Zugriff::Lesen))
+    if (!journal.oeffnen(pfad, Journal::Zugriff::Lesen).ok())
         return 1;
-    const Abgleich abgleich = abgleichen(e, journal);
+    const Ergebnis<Abgleich, Abgleichsfehler> abgleich = abgleichen(e, journal);
     const qint64 abgleichNs = uhr.nsecsElapsed();
     const qint64 abgleichCpuNs = cpuNs() - cpuVorher;
     const qint64 spitzeKb = statusKb("VmHWM:");
@@ -156,12 +158,27 @@ int abgleichMessen(const QString &pfad)
         "Abgleich von %d Buchungen gegen %d im Journal (%.0f MB): %.0f ms (CPU %.0f ms); %lld bereits "
         "übergeben (Ziel: unter 1 s)\n",
         imAuszug, imJournal, QFileInfo(pfad).size() / 1e6, abgleichNs / 1e6, abgleichCpuNs / 1e6,
-        qlonglong(abgleich.uebergeben));
+        qlonglong(abgleich.ok() ? abgleich.wert().uebergeben : -1));
     std::printf("Auswertung desselben Auszugs allein, ohne Journal: %.0f ms (CPU %.0f ms); Verhältnis %.2f\n",
         auswertungNs / 1e6, auswertungCpuNs / 1e6, double(abgleichNs) / double(auswertungNs));
     std::printf("Speicher: %.1f MB über dem geladenen Auszug (Spitze %.1f MB, Journal-Datei %.0f MB)\n",
         (spitzeKb - vorherKb) / 1024.0, spitzeKb / 1024.0, QFileInfo(pfad).size() / 1e6);
-    return abgleich.ok() && abgleich.uebergeben == imAuszug / 2 ? 0 : 1;
+
+    // What checking the journal's integrity on every send would cost.
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(pfad).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (const char *pruefung : { "PRAGMA quick_check", "PRAGMA integrity_check" }) {
+        uhr.restart();
+        sqlite3_stmt *anfrage = nullptr;
+        sqlite3_prepare_v2(db, pruefung, -1, &anfrage, nullptr);
+        const bool gut = sqlite3_step(anfrage) == SQLITE_ROW
+            && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(anfrage, 0)), "ok") == 0;
+        sqlite3_finalize(anfrage);
+        std::printf("%s über das Journal mit %d Buchungen: %.0f ms (%s)\n", pruefung, imJournal,
+            uhr.nsecsElapsed() / 1e6, gut ? "ok" : "Fehler");
+    }
+    sqlite3_close(db);
+    return abgleich.ok() && abgleich.wert().uebergeben == imAuszug / 2 ? 0 : 1;
 }
 
 // A send of 500 bookings through the real script with the journal around it.
@@ -178,12 +195,14 @@ int anteilMessen(const QString &ordner)
     QElapsedTimer uhr;
     uhr.start();
     Journal journal;
-    if (!journal.oeffnen(ordner + QStringLiteral("/Senden.sqlite"), Journal::Zugriff::Schreiben))
+    if (!journal.oeffnen(ordner + QStringLiteral("/Senden.sqlite"), Journal::Zugriff::Schreiben).ok())
         return 1;
-    const Abgleich abgleich = abgleichen(e, journal);
-    const std::optional<qint64> lauf = journal.laufBeginnen({ QStringLiteral("b.csv"), 0, "", konto });
+    const Ergebnis<Abgleich, Abgleichsfehler> abgleich = abgleichen(e, journal);
+    const Ergebnis<qint64> lauf = journal.laufBeginnen({ QStringLiteral("b.csv"), 0, "", konto });
+    if (!abgleich.ok() || !lauf.ok())
+        return 1;
     const Laufergebnis ergebnis
-        = buchungslaufMitJournal(e, skript, abgleich, journal, lauf.value_or(0), false);
+        = buchungslaufMitJournal(e, skript, abgleich.wert(), journal, lauf.wert(), false);
     const qint64 gesamtNs = uhr.nsecsElapsed();
     if (!ergebnis.bestanden() || ergebnis.uebergeben != perSkript) {
         std::fprintf(stderr, "Lauf fehlgeschlagen: %s\n", qUtf8Printable(ergebnis.meldung));
@@ -198,6 +217,60 @@ int anteilMessen(const QString &ordner)
     return 0;
 }
 
+// A sink that takes every booking at once: what is left is the journal's cost.
+class Stillsenke : public Buchungssenke
+{
+public:
+    Uebergabe uebergeben(const Buchung &, QString &) override { return Uebergabe::Erfolgt; }
+};
+
+// 50 sends of 2,000 new bookings each into one journal: the cost per
+// booking of the last sends against the first, in CPU time, since on a
+// shared machine the wall clock and the disk's syncs add more noise than
+// the journal's growth. Pass a folder on a memory file system (/dev/shm) to
+// leave the syncs out altogether.
+int flachMessen(const QString &ordner)
+{
+    constexpr int sendungen = 50;
+    constexpr int jeSendung = 2000;
+    constexpr int gemittelt = 5;
+    Journal journal;
+    if (!journal.oeffnen(ordner + QStringLiteral("/Flach.sqlite"), Journal::Zugriff::Schreiben).ok())
+        return 1;
+    Stillsenke senke;
+    std::vector<double> msJe;
+    for (int s = 0; s < sendungen; ++s) {
+        const Kontoauszug a = auszug(imJournal + s * jeSendung, jeSendung);
+        const Laufeingabe e = eingabeFuer(a);
+        const qint64 cpuVorher = cpuNs();
+        const Ergebnis<Abgleich, Abgleichsfehler> abgleich = abgleichen(e, journal);
+        const Ergebnis<qint64> lauf = journal.laufBeginnen({ QStringLiteral("f.csv"), 0, "", konto });
+        if (!abgleich.ok() || !lauf.ok())
+            return 1;
+        const Laufergebnis ergebnis
+            = buchungslaufMitJournal(e, senke, abgleich.wert(), journal, lauf.wert(), false);
+        if (!ergebnis.bestanden() || ergebnis.uebergeben != jeSendung)
+            return 1;
+        msJe.push_back(double(cpuNs() - cpuVorher) / 1e6 / jeSendung);
+    }
+    // The median of five: one send slowed by a neighbour on the machine
+    // does not decide.
+    const auto mittel = [&](std::size_t von) {
+        std::vector<double> fuenf(msJe.begin() + qsizetype(von), msJe.begin() + qsizetype(von + gemittelt));
+        std::nth_element(fuenf.begin(), fuenf.begin() + gemittelt / 2, fuenf.end());
+        return fuenf[gemittelt / 2];
+    };
+    const double vorne = mittel(0);
+    const double hinten = mittel(msJe.size() - gemittelt);
+    std::printf(
+        "%d Sendungen zu je %d Buchungen in ein Journal (CPU je Buchung): die 1. %.3f ms, die %d. %.3f ms "
+        "(%+.1f %%); Median der ersten und der letzten %d: %.3f ms und %.3f ms (%+.1f %%, Ziel: höchstens "
+        "+10 %%)\n",
+        sendungen, jeSendung, msJe.front(), sendungen, msJe.back(), 100.0 * (msJe.back() / msJe.front() - 1),
+        gemittelt, vorne, hinten, 100.0 * (hinten / vorne - 1));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -206,6 +279,11 @@ int main(int argc, char *argv[])
     const QStringList argumente = app.arguments();
     if (argumente.size() == 3 && argumente[1] == u"--abgleich")
         return abgleichMessen(argumente[2]);
+    if (argumente.size() >= 2 && argumente[1] == u"--flach") {
+        QTemporaryDir flach((argumente.size() > 2 ? argumente[2] : QStringLiteral("."))
+            + QStringLiteral("/bench_journal_XXXXXX"));
+        return flachMessen(flach.path());
+    }
 
     // Beside the build, not in a memory-backed /tmp: the journal syncs to disk.
     QTemporaryDir ordner;

@@ -27,6 +27,10 @@ void pruefeBetrag(QStringView text)
         pruefe(istZiffer(c) || c == u'-' || c == u'.' || c == u',');
     pruefe(Betrag_reinigen(gereinigt) == gereinigt);
 
+    // What is taken for an amount has a digit that cleaning keeps.
+    if (istBetrag(text))
+        pruefe(std::any_of(gereinigt.begin(), gereinigt.end(), istZiffer));
+
     const QString betrag = hundertstel(gereinigt);
     const QStringView ziffern = QStringView(betrag).sliced(betrag.startsWith(u'-') ? 1 : 0);
     pruefe(!ziffern.isEmpty());

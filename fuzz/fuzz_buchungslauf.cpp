@@ -11,8 +11,8 @@
 
 #include "booking/Buchungslauf.h"
 #include "settings/Einstellungsdatei.h"
+#include "statement/Feldschnitt.h"
 #include "statement/Laden.h"
-#include "text/Text.h"
 
 #include <QByteArrayView>
 #include <QRegularExpression>
@@ -65,10 +65,10 @@ Kontoauszug auszugAus(QByteArrayView bytes, const QString &trennzeichen, bool tr
     auszug.anz_zeilen = auszug.zeilen.size();
     // The user may change the separator after loading; the lines were cut
     // with the one before.
-    const QString beimLaden = trennzeichenGeaendert ? QStringLiteral(";") : trennzeichen;
+    const Feldschnitt beimLaden(trennzeichenGeaendert ? QStringLiteral(";") : trennzeichen);
     for (const QString &zeile : auszug.zeilen.alsListe()) {
-        if (Text::enthaelt(zeile, beimLaden))
-            auszug.anz_spalten = std::max(auszug.anz_spalten, qint64(Text::feldAnzahl(zeile, beimLaden)));
+        if (const qint64 anzahl = beimLaden.anzahl(zeile); anzahl > 1)
+            auszug.anz_spalten = std::max(auszug.anz_spalten, anzahl);
     }
     auszug.trennzeichen = trennzeichen;
     return auszug;

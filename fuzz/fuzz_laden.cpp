@@ -7,6 +7,7 @@
 #include "Pruefung.h"
 
 #include "statement/AuszugsModell.h"
+#include "statement/Feldschnitt.h"
 #include "statement/Laden.h"
 #include "text/Text.h"
 
@@ -53,24 +54,62 @@ private:
     qint64 m_schritt;
 };
 
+// The fields of a line by the quote rule, one character at a time, to check
+// the cut against: a field that begins with a quote runs to the quote that
+// closes it, "" does not close, and every field loses its quotes.
+QStringList felderNachRegel(QStringView zeile, const QString &trenner)
+{
+    const auto trennerAn = [&](qsizetype i) {
+        return !trenner.isEmpty() && zeile.sliced(i).startsWith(trenner, Qt::CaseInsensitive);
+    };
+    const bool quotesWirken = !trenner.isEmpty() && !trenner.contains(u'"');
+    QStringList felder;
+    for (qsizetype anfang = 0;;) {
+        qsizetype i = anfang;
+        if (quotesWirken && i < zeile.size() && zeile[i] == u'"') {
+            for (qsizetype j = i + 1; j < zeile.size(); ++j) {
+                if (zeile[j] != u'"')
+                    continue;
+                if (j + 1 < zeile.size() && zeile[j + 1] == u'"') {
+                    ++j;
+                    continue;
+                }
+                i = j + 1;
+                break;
+            }
+        }
+        while (i < zeile.size() && !trennerAn(i))
+            ++i;
+        felder << zeile.sliced(anfang, i - anfang).toString().remove(u'"');
+        if (i >= zeile.size())
+            return felder;
+        anfang = i + trenner.size();
+    }
+}
+
 // Blanks at the end go before the quotes do, so `"c  "` ends in blanks; in
-// every one of the six encodings a double quote leaves the byte 0x22.
+// every one of the six encodings a double quote leaves the byte 0x22. A line
+// keeps its quotes only where they keep a separator from cutting.
 void pruefeZeilen(const Kontoauszug &auszug, const QString &trennzeichen, bool mitAnfuehrungszeichen)
 {
     pruefe(auszug.anz_zeilen == auszug.zeilen.size() && auszug.anz_zeilen >= 1);
     pruefe(auszug.trennzeichen == trennzeichen);
+    const Feldschnitt schnitt(trennzeichen);
     qint64 spalten = 0;
     for (const QString &zeile : auszug.zeilen.alsListe()) {
-        pruefe(!zeile.contains(u'\r') && !zeile.contains(u'\n') && !zeile.contains(u'"'));
+        pruefe(!zeile.contains(u'\r') && !zeile.contains(u'\n'));
+        pruefe(zeile.contains(u'"') == schnitt.schuetzt(zeile));
         pruefe(mitAnfuehrungszeichen || (!zeile.endsWith(u' ') && !zeile.endsWith(u'\t')));
-        if (Text::enthaelt(zeile, trennzeichen))
-            spalten = std::max(spalten, qint64(Text::feldAnzahl(zeile, trennzeichen)));
+        const qsizetype anzahl = felderNachRegel(zeile, trennzeichen).size();
+        pruefe(schnitt.anzahl(zeile) == anzahl);
+        if (anzahl > 1)
+            spalten = std::max(spalten, qint64(anzahl));
     }
     pruefe(auszug.anz_spalten == spalten);
 }
 
 // The table shows the lines as loaded: one row per line, one column per
-// field, each cell the field of its line.
+// field, each cell what a cell shows of the field of its line.
 void pruefeModell(const Kontoauszug &auszug)
 {
     AuszugsModell modell;
@@ -81,11 +120,12 @@ void pruefeModell(const Kontoauszug &auszug)
     const int letzteZeile = modell.rowCount() - 1;
     const int letzteSpalte = modell.columnCount() - 1;
     for (int zeile : { 0, letzteZeile / 2, letzteZeile }) {
+        const QStringList felder = felderNachRegel(auszug.zeilen.at(zeile), auszug.trennzeichen);
         for (int spalte = 0; spalte <= letzteSpalte; ++spalte) {
             if (spalte == 32)
                 spalte = std::max(spalte, letzteSpalte - 1);
             const QString zelle = modell.data(modell.index(zeile, spalte)).toString();
-            pruefe(zelle == Text::feld(auszug.zeilen.at(zeile), auszug.trennzeichen, spalte + 1));
+            pruefe(zelle == (spalte < felder.size() ? Text::anzeigeText(felder[spalte]) : QString()));
         }
     }
     if (letzteSpalte >= 0)

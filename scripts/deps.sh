@@ -7,13 +7,14 @@ set -euo pipefail
 pakete=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev
-    libsqlite3-dev
+    libsqlite3-dev libzip-dev
 )
-# The fuzz targets and sanitizer runs (Clang), the benchmarks, the package's
-# validators, and sqlite3 to look into an account book by hand.
+# The fuzz targets and sanitizer runs (Clang), the benchmarks (xmllint for the
+# camt one), the package's validators, and sqlite3 to look into an account
+# book by hand.
 testpakete=(
     clang libclang-rt-14-dev clang-format
-    libbenchmark-dev time
+    libbenchmark-dev libxml2-utils time
     appstream desktop-file-utils
     sqlite3
 )

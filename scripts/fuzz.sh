@@ -17,6 +17,7 @@ cd "$(dirname "$0")/.."
 # two busy cores.
 declare -A laeufe=(
     [fuzz_betrag_datum]=1000000
+    [fuzz_camt]=20000
     [fuzz_buchungslauf]=50000
     [fuzz_einstellungen]=80000
     [fuzz_laden]=40000

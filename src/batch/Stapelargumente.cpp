@@ -1,6 +1,7 @@
 #include "batch/Stapelargumente.h"
 
 #include "settings/Einstellungsdatei.h"
+#include "text/Text.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -23,16 +24,32 @@ const QList<Option> &optionen()
             QStringLiteral("Einstellungsdatei statt der eigenen \"csv-import.plist\"") },
         { { QStringLiteral("preset") }, QStringLiteral("NAME"),
             QStringLiteral("Importvoreinstellung anwenden, z.B. \"DKB VISA\"") },
+        { { QStringLiteral("layout") }, QStringLiteral("NAME"),
+            QStringLiteral("Bankformat anwenden, nach --settings und --preset, z.B.\n"
+                           "\"DKB Girokonto (seit 2023)\"; \"auto\": das an der Datei\n"
+                           "erkannte (passt keines genau, Abbruch mit Rückgabewert 2)") },
+        { { QStringLiteral("layouts") }, {}, QStringLiteral("Die Bankformate auflisten, eigene zuerst") },
+        { { QStringLiteral("propose") }, {},
+            QStringLiteral("Nichts übergeben, sondern Spalten für den Kontoauszug\n"
+                           "vorschlagen, als --set-Optionen zum Einfügen") },
         { { QStringLiteral("set") }, QStringLiteral("SCHLÜSSEL=WERT"),
-            QStringLiteral("Eine Zeile der Einstellungsdatei setzen, nach --settings\n"
-                           "und --preset; mehrfach, z.B. --set Datum=2 --set Betrag=9") },
+            QStringLiteral("Eine Zeile der Einstellungsdatei setzen, nach --settings,\n"
+                           "--preset und --layout; mehrfach, z.B. --set Datum=2 --set Betrag=9") },
         { { QStringLiteral("account") }, QStringLiteral("NAME"),
             QStringLiteral("Konto in der Kontenmappe (sonst das gespeicherte)") },
+        { { QStringLiteral("iban") }, QStringLiteral("IBAN"),
+            QStringLiteral("Aus einer camt-Datei (oder ZIP-Datei) mit Umsätzen\n"
+                           "mehrerer Konten die dieses Kontos lesen") },
         { { QStringLiteral("from") }, QStringLiteral("DATUM"), QStringLiteral("Datum von, z.B. 01.03.2024") },
         { { QStringLiteral("to") }, QStringLiteral("DATUM"),
             QStringLiteral("Datum bis, z.B. 31.03.2024 oder Heute") },
         { { QStringLiteral("reverse-sign") }, {}, QStringLiteral("Vorzeichen umkehren") },
+        { { QStringLiteral("no-reverse-sign") }, {},
+            QStringLiteral("„Vorzeichen umkehren“ ausschalten, auch nach --preset") },
         { { QStringLiteral("only-negative") }, {}, QStringLiteral("Nur negative Umsätze importieren") },
+        { { QStringLiteral("no-only-negative") }, {},
+            QStringLiteral("„Nur negative Umsätze importieren“ ausschalten, z.B. nach\n"
+                           "--preset \"LBB VISA\"") },
         { { QStringLiteral("dry-run") }, {},
             QStringLiteral("Nichts übergeben, sondern jede Buchung als Zeile ausgeben:\n"
                            "neun Felder, durch Tabulatoren getrennt; \\\\, \\t, \\r und \\n\n"
@@ -94,6 +111,13 @@ Ergebnis<void> pruefeSchluesselUndWert(const QString &zuweisung)
                 .arg(zuweisung.first(gleich), einstellungsSchluessel().join(QStringLiteral(", ")))
         };
     }
+    Datumsfolge folge;
+    if (Text::gleich(zuweisung.first(gleich), u"Datumsfolge")
+        && !liesDatumsfolge(zuweisung.mid(gleich + 1), folge))
+        return Fehler { QStringLiteral("--set Datumsfolge: \"%1\" gibt es nicht. Möglich sind: %2, %3, %4")
+                            .arg(zuweisung.mid(gleich + 1), datumsfolgeText(Datumsfolge::Automatisch),
+                                datumsfolgeText(Datumsfolge::TagZuerst),
+                                datumsfolgeText(Datumsfolge::MonatZuerst)) };
     return {};
 }
 
@@ -144,19 +168,28 @@ Ergebnis<Stapelargumente> leseStapelargumente(const QStringList &argumente)
     a.version = parser.isSet(QStringLiteral("version"));
     a.einstellungen = parser.value(QStringLiteral("settings"));
     a.voreinstellung = parser.value(QStringLiteral("preset"));
+    a.bankformat = parser.value(QStringLiteral("layout"));
+    a.bankformateZeigen = parser.isSet(QStringLiteral("layouts"));
+    a.vorschlagen = parser.isSet(QStringLiteral("propose"));
     a.setzen = parser.values(QStringLiteral("set"));
     a.konto = parser.value(QStringLiteral("account"));
+    a.iban = parser.value(QStringLiteral("iban"));
     if (parser.isSet(QStringLiteral("from")))
         a.von = parser.value(QStringLiteral("from"));
     if (parser.isSet(QStringLiteral("to")))
         a.bis = parser.value(QStringLiteral("to"));
-    a.vorzeichenUmkehren = parser.isSet(QStringLiteral("reverse-sign"));
-    a.nurNegative = parser.isSet(QStringLiteral("only-negative"));
+    for (const QString &name : parser.optionNames()) {
+        if (name == u"reverse-sign" || name == u"no-reverse-sign")
+            a.vorzeichenUmkehren = name == u"reverse-sign";
+        else if (name == u"only-negative" || name == u"no-only-negative")
+            a.nurNegative = name == u"only-negative";
+    }
     a.probelauf = parser.isSet(QStringLiteral("dry-run"));
     a.duplikateErlauben = parser.isSet(QStringLiteral("allow-duplicates"));
     a.journalZeigen = parser.isSet(QStringLiteral("journal"));
 
-    if (a.hilfe || a.version || (a.journalZeigen && parser.positionalArguments().isEmpty()))
+    if (a.hilfe || a.version || a.bankformateZeigen
+        || (a.journalZeigen && parser.positionalArguments().isEmpty()))
         return a;
     for (const QString &zuweisung : std::as_const(a.setzen)) {
         if (const Ergebnis<void> geprueft = pruefeSchluesselUndWert(zuweisung); !geprueft.ok())
@@ -210,8 +243,9 @@ QString stapelHilfe()
     }
     return QStringLiteral("Aufruf: csv-import-batch [OPTIONEN] KONTOAUSZUG\n"
                           "\n"
-                          "Importiert einen Kontoauszug (CSV) ohne Fenster nach Finoxa, mit denselben\n"
-                          "Einstellungen und Regeln wie das Programm Finoxa CSV-Import.\n"
+                          "Importiert einen Kontoauszug (CSV, camt-XML oder ZIP) ohne Fenster nach\n"
+                          "Finoxa, mit denselben Einstellungen und Regeln wie das Programm Finoxa\n"
+                          "CSV-Import.\n"
                           "\n"
                           "Optionen:\n")
         + optionenText + u'\n'
@@ -221,5 +255,7 @@ QString stapelHilfe()
                          "Rückgabewert: 0 bei Erfolg; 1 wenn die Spaltennummern nicht passen, der\n"
                          "Kontoauszug nicht gelesen werden kann, ein Skript fehlschlägt oder das\n"
                          "Importprotokoll nicht nutzbar ist (ohne --allow-duplicates); 2 bei\n"
-                         "falschen Argumenten oder wenn weder Datum noch Betrag zugeordnet sind.\n");
+                         "falschen Argumenten, wenn weder Datum noch Betrag zugeordnet sind,\n"
+                         "--layout auto kein Bankformat findet, das genau passt, oder wenn eine\n"
+                         "camt-Datei mehrere Konten enthält und --iban fehlt.\n");
 }

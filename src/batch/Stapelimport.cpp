@@ -1,5 +1,6 @@
 #include "batch/Stapelimport.h"
 
+#include "batch/Stapelbankformat.h"
 #include "batch/Stapeljournal.h"
 
 #include "booking/Buchungslauf.h"
@@ -9,6 +10,7 @@
 #include "bridge/Skriptbruecke.h"
 #include "presets/Voreinstellungen.h"
 #include "settings/Einstellungsdatei.h"
+#include "statement/Camtdatei.h"
 #include "statement/Kodierungshinweis.h"
 #include "statement/Laden.h"
 #include "statement/Zeichenblock.h"
@@ -97,21 +99,26 @@ char *schreibeProbelauftext(QStringView text, char *aus)
     return aus;
 }
 
-// Appends one dry-run line (without its line feed) to `ziel`.
-void haengeProbelaufZeileAn(std::initializer_list<QStringView> texte, QByteArray &ziel)
+// Appends one dry-run line (without its line feed) to `ziel`: the nine texts,
+// and `vermerk` as a tenth field when there is one.
+void haengeProbelaufZeileAn(const Buchung &buchung, QStringView vermerk, QByteArray &ziel)
 {
-    qsizetype bedarf = 0;
-    for (const QStringView text : texte)
-        bedarf += 3 * text.size() + 1;
+    const auto &felder = buchungsfelder();
+    qsizetype bedarf = 3 * vermerk.size() + 1;
+    for (const Buchungsfeldangabe &feld : felder)
+        bedarf += 3 * (buchung.*feld.text).size() + 1;
     const qsizetype vorher = ziel.size();
     ziel.resize(vorher + bedarf);
     char *const anfang = ziel.data();
     char *aus = anfang + vorher;
-    bool erster = true;
-    for (const QStringView text : texte) {
-        if (!std::exchange(erster, false))
+    for (const Buchungsfeldangabe &feld : felder) {
+        if (&feld != &felder.front())
             *aus++ = '\t';
-        aus = schreibeProbelauftext(text, aus);
+        aus = schreibeProbelauftext(buchung.*feld.text, aus);
+    }
+    if (!vermerk.isEmpty()) {
+        *aus++ = '\t';
+        aus = schreibeProbelauftext(vermerk, aus);
     }
     ziel.resize(aus - anfang);
 }
@@ -134,17 +141,7 @@ public:
         if (!fehler.isEmpty())
             return Uebergabe::Gescheitert;
         // A booking the journal knows gets a tenth field saying so.
-        const QString vermerk = m_journal.vermerk();
-        if (vermerk.isEmpty())
-            haengeProbelaufZeileAn(
-                { buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto, buchung.an_konto,
-                    buchung.kategorie, buchung.klient, buchung.kommentar, buchung.selbstdefiniert },
-                m_puffer);
-        else
-            haengeProbelaufZeileAn(
-                { buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto, buchung.an_konto,
-                    buchung.kategorie, buchung.klient, buchung.kommentar, buchung.selbstdefiniert, vermerk },
-                m_puffer);
+        haengeProbelaufZeileAn(buchung, m_journal.vermerk(), m_puffer);
         m_puffer.append('\n');
         if (m_puffer.size() >= puffergroesse)
             leeren();
@@ -225,7 +222,9 @@ QString probelaufZeile(const QStringList &texte)
     for (qsizetype i = 0; i < texte.size(); ++i) {
         if (i > 0)
             zeile.append('\t');
-        haengeProbelaufZeileAn({ texte[i] }, zeile);
+        const qsizetype vorher = zeile.size();
+        zeile.resize(vorher + 3 * texte[i].size());
+        zeile.resize(schreibeProbelauftext(texte[i], zeile.data() + vorher) - zeile.data());
     }
     return QString::fromUtf8(zeile);
 }
@@ -267,6 +266,10 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
             wendeAn(*voreinstellung, formular);
         }
     }
+    if (!argumente.bankformat.isEmpty()) {
+        if (const std::optional<int> abbruch = wendeBankformatAn(argumente, formular, fehler))
+            return *abbruch;
+    }
     for (const QString &zuweisung : argumente.setzen) {
         const qsizetype gleich = zuweisung.indexOf(u'=');
         setzeEinstellung(
@@ -289,9 +292,9 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
         formular.text(Textfeld::ed_datumbis) = *argumente.bis;
     }
     if (argumente.vorzeichenUmkehren)
-        formular.chk_vz = true;
+        formular.chk_vz = *argumente.vorzeichenUmkehren;
     if (argumente.nurNegative)
-        formular.chk_neg = true;
+        formular.chk_neg = *argumente.nurNegative;
 
     // Unattended, a form with neither would hand over one booking of 0,00
     // dated today for every line and report success.
@@ -339,14 +342,52 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
         meldung(fehler, meldungDateiFehlt(argumente.kontoauszug));
         return laufFehler;
     }
-    const Ergebnis<Kontoauszug> geladen
-        = ladeKontoauszugAusDatei(argumente.kontoauszug, formular.encoding, trennzeichen);
+    const bool camt = dateiart(argumente.kontoauszug) != Dateiart::Text;
+    if (!camt && !argumente.iban.isEmpty()) {
+        meldung(fehler, QStringLiteral("--iban gilt nur für camt-Dateien und ZIP-Dateien mit solchen."));
+        return argumentFehler;
+    }
+    Ergebnis<Kontoauszug> geladen = Fehler {};
+    if (camt) {
+        const Ergebnis<Camtinhalt> inhalt = leseCamtDatei(argumente.kontoauszug);
+        if (!inhalt.ok()) {
+            meldung(fehler, inhalt.meldung());
+            return laufFehler;
+        }
+        const QStringList konten = camtKonten(inhalt.wert());
+        qsizetype gewaehlt = 0;
+        if (!argumente.iban.isEmpty()) {
+            const QString gesucht = QString(argumente.iban).remove(u' ');
+            for (gewaehlt = 0; gewaehlt < konten.size(); ++gewaehlt)
+                if (Text::gleich(QString(konten[gewaehlt]).remove(u' '), gesucht))
+                    break;
+            if (gewaehlt == konten.size()) {
+                meldung(fehler,
+                    QStringLiteral("Die Datei enthält keine Umsätze des Kontos %1, sondern: %2")
+                        .arg(argumente.iban, konten.join(QStringLiteral(", "))));
+                return argumentFehler;
+            }
+        } else if (konten.size() > 1) {
+            meldung(fehler,
+                QStringLiteral("Die Datei enthält Umsätze mehrerer Konten: %1. Welches gelesen wird, sagt "
+                               "--iban IBAN.")
+                    .arg(konten.join(QStringLiteral(", "))));
+            return argumentFehler;
+        }
+        geladen = camtAuszug(inhalt.wert(), gewaehlt);
+        if (geladen.ok())
+            for (const QString &warnung : camtWarnungen(inhalt.wert(), gewaehlt))
+                meldung(fehler, warnung);
+    } else {
+        geladen = ladeKontoauszugAusDatei(argumente.kontoauszug, formular.encoding, trennzeichen);
+    }
     if (!geladen.ok()) {
         meldung(fehler, geladen.meldung());
         return laufFehler;
     }
     // The window asks; unattended, the run goes on as set and says how to read it right.
-    if (const auto passend = kodierungshinweisFuerDatei(argumente.kontoauszug, formular.encoding)) {
+    if (const auto passend
+        = camt ? std::nullopt : kodierungshinweisFuerDatei(argumente.kontoauszug, formular.encoding)) {
         meldung(fehler,
             QStringLiteral("Die Datei scheint %1 kodiert zu sein; eingestellt ist %2. Mit --set Encoding=%3 "
                            "wird sie als %1 gelesen.")
@@ -367,7 +408,14 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
     int fehlernummer = 0;
     if (argumente.probelauf) {
         Probelaufsenke senke(ausgabe, journal);
-        ergebnis = journal.laufen(eingabe, senke);
+        // A booking of 0,00 from a field that holds no amount is named with
+        // its line, as the preview notes it.
+        Laufbeobachter beobachter;
+        beobachter.hinweis = [&](const Zeilenauswertung &z) {
+            if (z.hinweisarten.hat(Hinweisart::KeinBetrag))
+                meldung(fehler, u"Zeile " + QString::number(z.zeile) + u": " + z.hinweis);
+        };
+        ergebnis = journal.laufen(eingabe, senke, beobachter);
         senke.leeren();
         fehlernummer = senke.fehlernummer();
     } else {
@@ -386,6 +434,9 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
         meldung(fehler, ergebnis.meldung);
         return laufFehler;
     }
+    // Passed, but the journal could not record the run's end.
+    if (!ergebnis.meldung.isEmpty())
+        meldung(fehler, ergebnis.meldung);
     if (const QString ausgelassen = journal.zusammenfassung(ergebnis); !ausgelassen.isEmpty())
         meldung(fehler, ausgelassen);
     // A real run that handed over nothing says why, as the window does.

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "booking/Buchungslauf.h"
-#include "journal/Abgleich.h"
-#include "journal/Journal.h"
+#include "journal/Journalschutz.h"
 
 #include <cstdio>
 
@@ -14,28 +12,26 @@ class Stapeljournal
 public:
     Stapeljournal(bool duplikateErlauben, bool probelauf, FILE *fehler);
 
-    // Opens the journal and matches the statement; for a real run also
-    // begins the run in it. False when the run must not go on.
+    // Takes the account's lock, opens the journal and matches the
+    // statement; for a real run also begins the run in it. False when the
+    // run must not go on; what stopped it has been written.
     bool vorbereiten(const Laufeingabe &eingabe, const QString &kontoauszug);
 
     // The run through `ziel`. A dry run hands every booking to `ziel`;
     // `vermerk` then tells for the booking at hand what the journal knows
     // ("bereits übergeben am …"), empty for a new one.
-    Laufergebnis laufen(const Laufeingabe &eingabe, Buchungssenke &ziel);
+    Laufergebnis laufen(
+        const Laufeingabe &eingabe, Buchungssenke &ziel, const Laufbeobachter &beobachter = {});
     QString vermerk() const;
 
     // What the journal left out, for standard error; empty when nothing.
     QString zusammenfassung(const Laufergebnis &ergebnis) const;
 
 private:
-    bool ohneJournal(const QString &grund);
-
     bool m_erlauben;
     bool m_probelauf;
     FILE *m_fehler;
-    Journal m_journal;
-    Abgleich m_abgleich;
-    std::optional<qint64> m_lauf;
+    Journalschutz m_schutz;
     const class Journalsenke *m_senke = nullptr;
 };
 

@@ -1,4 +1,6 @@
+#include "Programmversion.h"
 #include "batch/Stapelargumente.h"
+#include "batch/Stapelbankformat.h"
 #include "batch/Stapelimport.h"
 #include "batch/Stapeljournal.h"
 #include "bridge/Prozessausfuehrer.h"
@@ -26,6 +28,10 @@ int main(int argc, char *argv[])
     }
     if (argumente.journalZeigen)
         return journalAusgeben(stdout, stderr);
+    if (argumente.bankformateZeigen)
+        return bankformateAusgeben(stdout, stderr);
+    if (argumente.vorschlagen)
+        return vorschlagAusgeben(argumente.kontoauszug, stdout, stderr);
     Prozessausfuehrer ausfuehrer;
     return stapelimport(argumente, Skriptbruecke(ausfuehrer, skriptOrdner()), stdout, stderr);
 }

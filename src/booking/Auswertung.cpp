@@ -2,6 +2,7 @@
 
 #include "booking/Buchungsrichtung.h"
 #include "booking/Datumsschritt.h"
+#include "booking/Inhaltspruefung.h"
 #include "booking/Skriptsenke.h"
 #include "booking/Spaltenzuordnung.h"
 #include "booking/Textpuffer.h"
@@ -74,11 +75,10 @@ void hinweisAnhaengen(QString &hinweis, QStringView text)
 // run and the real run all show the texts without them.
 void ohneNul(Buchung &buchung)
 {
-    for (QString *text :
-        { &buchung.datum, &buchung.valuta, &buchung.betrag, &buchung.von_konto, &buchung.an_konto,
-            &buchung.kategorie, &buchung.klient, &buchung.kommentar, &buchung.selbstdefiniert }) {
-        if (text->contains(QChar(0)))
-            text->remove(QChar(0));
+    for (const Buchungsfeldangabe &feld : buchungsfelder()) {
+        QString &text = buchung.*feld.text;
+        if (text.contains(QChar(0)))
+            text.remove(QChar(0));
     }
     // A category field of NULs alone is as empty as an empty one.
     if (buchung.kategorie.isEmpty())
@@ -137,17 +137,24 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
     QString puffer; // the line at hand in UTF-16, its memory reused line after line
     Feldanzahlen feldanzahlen;
     Schraegstrichsuche schraegstriche;
+    Inhaltspruefung inhalt(z);
     for (qint64 i = 0; i < anzahl; ++i) {
         const QStringView zeile = auszug.zeilen.lesen(i, puffer);
-        feldanzahlen.zaehle(feldanzahl(zeile, schnitt, auszug.anz_spalten));
+        const qint64 n = feldanzahl(zeile, schnitt, auszug.anz_spalten);
+        feldanzahlen.zaehle(n);
+        if (i >= start)
+            inhalt.zaehle(n);
         if (i >= start && z.datum >= 1 && schraegstriche.folge() != Schraegstrichfolge::TagZuerst)
             schraegstriche.pruefe(feldAn(zeile, schnitt, z.datum, ohneQuotes));
     }
     const bool tagZuerst = formular.datumsfolge == Datumsfolge::Automatisch
         ? schraegstriche.folge() == Schraegstrichfolge::TagZuerst
         : formular.datumsfolge == Datumsfolge::TagZuerst;
+    if (QString meldung = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst); !meldung.isEmpty())
+        return meldung;
     Zeilenpruefung pruefung(feldanzahlen.haeufigste());
 
+    const Statusregel &statusregel = formular.status.spalte > 0 ? formular.status : auszug.statusregel;
     Buchung buchung;
     for (qint64 i = 0; i < start; ++i) {
         if (!besuch({ i + 1, Auslassung::VorDatenanfang, buchung }))
@@ -182,17 +189,23 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         selbstdefiniertschritt(z, felder, buchung.selbstdefiniert);
         ohneNul(buchung);
 
-        Auslassung auslassung = statusAuslassung(formular.status, felder);
+        Zeilenhinweis hinweis = pruefung.pruefe(datumGelesen, buchung.datum, felder.feld(z.betrag),
+            z.sollEingetragen ? felder.feld(z.soll) : QStringView(), felder.anzahl());
+        // Run for every line: it sets the working date that the next line starts from.
+        const bool imBereich = bereichstest(buchungsdatum, arbeitsdatum, bereich);
+        Auslassung auslassung = statusAuslassung(statusregel, felder);
         if (auslassung != Auslassung::Keine) {
             // The status says it all; the date range and direction do not matter.
-        } else if (!bereichstest(buchungsdatum, arbeitsdatum, bereich)) {
+        } else if (!datumGelesen && hinweis.arten.hat(Hinweisart::KeinBetrag)) {
+            // A heading, a footer or a blank line: a booking of 0,00 dated
+            // like the line before is no booking of the bank's.
+            auslassung = Auslassung::KeineUmsatzzeile;
+        } else if (!imBereich) {
             auslassung = Auslassung::AusserhalbDatumsbereich;
         } else if (formular.chk_neg && buchung.von_konto.isEmpty() && buchung.an_konto.isEmpty()) {
             // With only debits imported, a credit leaves both accounts empty.
             auslassung = Auslassung::KeinSollUmsatz;
         }
-        Zeilenhinweis hinweis = pruefung.pruefe(datumGelesen, buchung.datum, felder.feld(z.betrag),
-            z.sollEingetragen ? felder.feld(z.soll) : QStringView(), felder.anzahl());
         // Known before the run: the script would be refused this booking.
         if (auslassung == Auslassung::Keine && !zuLangFuerSkript(buchung).isEmpty()) {
             hinweisAnhaengen(hinweis.text, u"Text zu lang für das Buchungsskript");

@@ -68,9 +68,10 @@ struct Auswertungszaehler
 };
 
 // The one evaluation of a statement that the send, the preview, the batch
-// program and the journal share. The column test comes first: when it fails
-// its message is returned and no line is visited; otherwise the result is
-// empty.
+// program and the journal share. The column test comes first, then the
+// check that the date and amount columns hold dates and amounts
+// (Inhaltspruefung): when one fails its message is returned and no line is
+// visited; otherwise the result is empty.
 QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch);
 
 // How the evaluation reads the "/" dates of this input, for a summary.

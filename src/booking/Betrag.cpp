@@ -21,6 +21,65 @@ bool istTausendertrenner(const QString &text, QChar zeichen)
         && istZiffer(text[laenge - 1]);
 }
 
+bool istLeerraum(QChar c) { return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\u202F'; }
+
+bool istGruppenzeichen(QChar c)
+{
+    return c == u'.' || c == u',' || c == u'\'' || c == u'\u2019' || c == u' ' || c == u'\u00A0'
+        || c == u'\u202F';
+}
+
+bool istDezimalzeichen(QChar c) { return c == u'.' || c == u','; }
+
+qsizetype ziffernAb(QStringView text, qsizetype i)
+{
+    qsizetype n = 0;
+    while (i + n < text.size() && istZiffer(text[i + n]))
+        ++n;
+    return n;
+}
+
+// The length of the currency sign or code at the start of `text`, 0 when
+// there is none.
+qsizetype waehrungslaenge(QStringView text)
+{
+    static constexpr QStringView waehrungen[]
+        = { u"EUR", u"CHF", u"USD", u"GBP", u"Fr.", u"\u20AC", u"$", u"\u00A3" };
+    for (QStringView w : waehrungen) {
+        if (text.startsWith(w, Qt::CaseInsensitive))
+            return w.size();
+    }
+    return 0;
+}
+
+// Reads the number at `i`: digits, then groups of three behind one and the
+// same mark ("1.234.567", "11'373"), then a decimal mark other than that
+// one with its digits, which may be none ("12,"). ".5" has no digit before
+// its mark. Returns false when there is no number at `i`.
+bool leseZahl(QStringView text, qsizetype &i)
+{
+    const qsizetype vorn = ziffernAb(text, i);
+    qsizetype j = i + vorn;
+    QChar gruppe;
+    if (vorn >= 1 && vorn <= 3) {
+        while (j + 3 < text.size() && istGruppenzeichen(text[j]) && (gruppe.isNull() || text[j] == gruppe)
+            && ziffernAb(text, j + 1) == 3) {
+            gruppe = text[j];
+            j += 4;
+        }
+    }
+    if (j < text.size() && istDezimalzeichen(text[j]) && text[j] != gruppe) {
+        const qsizetype hinten = ziffernAb(text, j + 1);
+        if (vorn == 0 && hinten == 0)
+            return false;
+        j += 1 + hinten;
+    } else if (vorn == 0) {
+        return false;
+    }
+    i = j;
+    return true;
+}
+
 // Position from 1, 0 when absent: the rules below compare it with lengths.
 qsizetype position(const QString &text, QChar zeichen) { return text.indexOf(zeichen) + 1; }
 
@@ -32,6 +91,40 @@ void entferneErstes(QString &text, QChar zeichen)
 }
 
 } // namespace
+
+bool istBetrag(QStringView feld)
+{
+    // A two-byte text read as single bytes has a NUL between its characters.
+    QString ohneNul;
+    if (feld.contains(QChar(0))) {
+        ohneNul = feld.toString();
+        ohneNul.remove(QChar(0));
+        feld = ohneNul;
+    }
+    bool zahl = false;
+    bool vorzeichen = false;
+    bool waehrung = false;
+    qsizetype i = 0;
+    while (i < feld.size()) {
+        const QChar c = feld[i];
+        if (istLeerraum(c)) {
+            ++i;
+        } else if (!zahl && (istZiffer(c) || istDezimalzeichen(c))) {
+            if (!leseZahl(feld, i))
+                return false;
+            zahl = true;
+        } else if (!vorzeichen && (c == u'-' || c == u'+')) {
+            vorzeichen = true;
+            ++i;
+        } else if (const qsizetype laenge = waehrung ? 0 : waehrungslaenge(feld.sliced(i))) {
+            waehrung = true;
+            i += laenge;
+        } else {
+            return false;
+        }
+    }
+    return zahl;
+}
 
 void Betrag_reinigen(QStringView text, QString &ziel)
 {

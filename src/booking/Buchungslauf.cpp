@@ -67,6 +67,8 @@ Laufergebnis buchungslauf(const Laufeingabe &eingabe, Buchungssenke &senke, cons
             return true;
         }
         ++ergebnis.zaehler[z.auslassung];
+        if (beobachter.hinweis && !z.hinweis.isEmpty())
+            beobachter.hinweis(z);
         if (beobachter.fortschritt)
             beobachter.fortschritt(ergebnis.uebergeben + 1, gesamt);
         QString fehler;

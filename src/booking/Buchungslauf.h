@@ -62,6 +62,8 @@ struct Laufbeobachter
     // Asked before each booking; true ends the run there. A booking that is
     // being handed over is always finished first.
     std::function<bool()> abbrechen;
+    // Before a booking whose line has a note ("kein Betrag") is handed over.
+    std::function<void(const Zeilenauswertung &)> hinweis;
 };
 
 Laufergebnis buchungslauf(

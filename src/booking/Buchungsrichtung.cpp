@@ -13,7 +13,9 @@ Buchungsrichtung::Buchungsrichtung(Regeln regeln)
 
 bool Buchungsrichtung::normalisieren(QStringView feld)
 {
-    Betrag_reinigen(feld, m_gereinigt);
+    // A text that is no amount gives none, as an empty field does: cleaned,
+    // the digits of a street or a purpose would run together into one.
+    Betrag_reinigen(istBetrag(feld) ? feld : QStringView(), m_gereinigt);
     hundertstel(m_gereinigt, m_betrag);
     return m_betrag.startsWith(u'-');
 }

@@ -35,7 +35,8 @@ public:
     void vorzeichenschritt(Buchung &buchung) const;
 
 private:
-    // Cleans and normalises `feld` into m_betrag; true when it carries a minus.
+    // Cleans and normalises `feld` into m_betrag, a field that is no amount as
+    // an empty one; true when it carries a minus.
     bool normalisieren(QStringView feld);
     void alsSoll(Buchung &buchung) const;
 

@@ -1,15 +1,11 @@
 #include "booking/Zeilenhinweis.h"
 
+#include "booking/Betrag.h"
 #include "statement/Feldschnitt.h"
 
 #include <algorithm>
 
 namespace {
-
-bool hatZiffer(QStringView text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 QString anzahlText(qint64 anzahl, QStringView was) { return QString::number(anzahl) + u' ' + was; }
 
@@ -90,7 +86,7 @@ Zeilenhinweis Zeilenpruefung::pruefe(
     Zeilenhinweis hinweis;
     if (!datumGelesen)
         hinweis.arten.setze(Hinweisart::KeinDatum);
-    if (!hatZiffer(betrag) && !hatZiffer(soll))
+    if (!istBetrag(betrag) && !istBetrag(soll))
         hinweis.arten.setze(Hinweisart::KeinBetrag);
     if (feldanzahl != m_haeufigste)
         hinweis.arten.setze(Hinweisart::Feldanzahl);

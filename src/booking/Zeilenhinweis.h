@@ -14,7 +14,7 @@
 // show this way before anything is sent.
 enum class Hinweisart : quint8 {
     KeinDatum, // the date field holds no readable date
-    KeinBetrag, // no digit in the amount field (nor in the debit field)
+    KeinBetrag, // the amount field holds no amount (nor does the debit field)
     Feldanzahl, // another field count than most lines have
     TextZuLang, // a text the booking script cannot receive as an argument
 };

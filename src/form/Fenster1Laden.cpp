@@ -3,6 +3,7 @@
 #include "form/Plattform.h"
 #include "presets/Voreinstellungen.h"
 #include "statement/AuszugsModell.h"
+#include "statement/Camtdatei.h"
 #include "statement/Kodierungshinweis.h"
 #include "statement/Laden.h"
 #include "statement/Spaltennamen.h"
@@ -13,6 +14,28 @@
 namespace {
 
 const QString keineDatei = QStringLiteral("Zuerst Datei auswählen");
+
+// The table of a camt file or zip; of several accounts the user picks one.
+// Nothing when the user cancels.
+std::optional<Ergebnis<Kontoauszug>> camtLaden(
+    const QString &pfad, Plattform &plattform, QWidget *fenster, QStringList &warnungen)
+{
+    const Ergebnis<Camtinhalt> inhalt = leseCamtDatei(pfad);
+    if (!inhalt.ok())
+        return Ergebnis<Kontoauszug>(Fehler { inhalt.meldung() });
+    const QStringList konten = camtKonten(inhalt.wert());
+    qsizetype konto = 0;
+    if (konten.size() > 1) {
+        const int wahl = plattform.frage(fenster,
+            QStringLiteral("Die Datei enthält Umsätze mehrerer Konten. Welches soll gelesen werden?"),
+            konten + QStringList { QStringLiteral("Abbrechen") });
+        if (wahl < 0 || wahl >= konten.size())
+            return std::nullopt;
+        konto = wahl;
+    }
+    warnungen = camtWarnungen(inhalt.wert(), konto);
+    return camtAuszug(inhalt.wert(), konto);
+}
 
 } // namespace
 
@@ -26,6 +49,9 @@ void Fenster1::Dateiauswahl()
 void Fenster1::Laden()
 {
     if (!auszugLesen())
+        return;
+    // A camt file says its encoding itself.
+    if (dateiart(f) != Dateiart::Text)
         return;
     // Asked once per load: the reload below asks nothing.
     const int eingestellt = pop_Encoding()->currentIndex();
@@ -43,6 +69,7 @@ void Fenster1::Laden()
 
 bool Fenster1::auszugLesen()
 {
+    const QString vorher = auszug.trennzeichen;
     auszug.trennzeichen = trennzeichenAusEingabe(ed_separator()->text());
     if (f.isEmpty()) {
         m_plattform.meldung(this, keineDatei);
@@ -53,8 +80,18 @@ bool Fenster1::auszugLesen()
         return false;
     }
 
-    Ergebnis<Kontoauszug> geladen
-        = ladeKontoauszugAusDatei(f, pop_Encoding()->currentIndex(), auszug.trennzeichen);
+    QStringList warnungen;
+    std::optional<Ergebnis<Kontoauszug>> gelesen;
+    if (dateiart(f) == Dateiart::Text)
+        gelesen = ladeKontoauszugAusDatei(f, pop_Encoding()->currentIndex(), auszug.trennzeichen);
+    else
+        gelesen = camtLaden(f, m_plattform, this, warnungen);
+    if (!gelesen) {
+        // Cancelled: the loaded lines keep the separator that cuts them.
+        auszug.trennzeichen = vorher;
+        return false;
+    }
+    Ergebnis<Kontoauszug> &geladen = *gelesen;
     if (!geladen.ok())
         m_plattform.meldung(this, geladen.meldung());
     // Every column gets the same width, so the header's default size gives
@@ -73,6 +110,8 @@ bool Fenster1::auszugLesen()
     }
     m_tabelleninhalt = auszug;
     m_modell->setzeAuszug(&m_tabelleninhalt);
+    if (geladen.ok() && !warnungen.isEmpty())
+        m_plattform.meldung(this, warnungen.join(u"\n\n"));
     return geladen.ok();
 }
 

@@ -13,11 +13,11 @@
 void Importprotokoll::zeigen(Plattform &plattform, QWidget *eltern)
 {
     Journal journal;
-    std::optional<QList<Laufeintrag>> laeufe;
-    if (journal.oeffnen(journalPfad(), Journal::Zugriff::Lesen))
-        laeufe = journal.laeufe();
-    if (!laeufe) {
-        plattform.meldung(eltern, journal.fehler());
+    const Ergebnis<void> geoeffnet = journal.oeffnen(journalPfad(), Journal::Zugriff::Lesen);
+    const Ergebnis<QList<Laufeintrag>> laeufe
+        = geoeffnet.ok() ? journal.laeufe() : Fehler { geoeffnet.meldung() };
+    if (!laeufe.ok()) {
+        plattform.meldung(eltern, laeufe.meldung());
         return;
     }
 
@@ -25,7 +25,7 @@ void Importprotokoll::zeigen(Plattform &plattform, QWidget *eltern)
     fenster.setObjectName(QStringLiteral("Importprotokoll"));
     fenster.setWindowTitle(QStringLiteral("Importprotokoll"));
     auto *layout = new QVBoxLayout(&fenster);
-    auto *ort = new QLabel(laeufe->isEmpty()
+    auto *ort = new QLabel(laeufe.wert().isEmpty()
             ? QStringLiteral("Noch keine Läufe. Das Importprotokoll liegt in „%1“.").arg(journal.pfad())
             : QStringLiteral("Läufe aus „%1“, neueste zuerst.").arg(journal.pfad()));
     ort->setWordWrap(true);
@@ -33,14 +33,14 @@ void Importprotokoll::zeigen(Plattform &plattform, QWidget *eltern)
     layout->addWidget(ort);
 
     const QStringList titel = laufSpaltentitel();
-    auto *tabelle = new QTableWidget(int(laeufe->size()), int(titel.size()));
+    auto *tabelle = new QTableWidget(int(laeufe.wert().size()), int(titel.size()));
     tabelle->setObjectName(QStringLiteral("laeufe"));
     tabelle->setHorizontalHeaderLabels(titel);
     tabelle->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabelle->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabelle->verticalHeader()->hide();
-    for (int zeile = 0; zeile < laeufe->size(); ++zeile) {
-        const QStringList texte = laufTexte(laeufe->at(zeile));
+    for (int zeile = 0; zeile < laeufe.wert().size(); ++zeile) {
+        const QStringList texte = laufTexte(laeufe.wert().at(zeile));
         for (int spalte = 0; spalte < texte.size(); ++spalte) {
             auto *zelle = new QTableWidgetItem(texte[spalte]);
             // The counts right-aligned, as numbers are.

@@ -129,6 +129,28 @@ void Menü::vorbereiten()
         if (v.fenster && v.fenster->isActiveWindow())
             v.vorbereitung();
     }
+    sperreAnwenden();
+}
+
+void Menü::sperren(bool gesperrt)
+{
+    m_gesperrt = gesperrt;
+    if (gesperrt) {
+        sperreAnwenden();
+        return;
+    }
+    m_ablageÖffnen->setEnabled(true);
+    m_ablageVorschau->setEnabled(true);
+    bearbeitenAktualisieren();
+}
+
+void Menü::sperreAnwenden()
+{
+    if (!m_gesperrt)
+        return;
+    for (QAction *a :
+        { m_ablageÖffnen, m_ablageVorschau, m_editUndo, m_editCut, m_editCopy, m_editPaste, m_editClear })
+        a->setEnabled(false);
 }
 
 void Menü::ausfuehren(const QString &item)
@@ -177,6 +199,7 @@ void Menü::bearbeitenAktualisieren()
     m_editCopy->setEnabled(feld != nullptr);
     m_editPaste->setEnabled(schreibbar);
     m_editClear->setEnabled(schreibbar);
+    sperreAnwenden();
 }
 
 bool Menü::event(QEvent *ereignis)

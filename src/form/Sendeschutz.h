@@ -1,10 +1,6 @@
 #pragma once
 
-#include "booking/Buchungslauf.h"
-#include "journal/Abgleich.h"
-#include "journal/Journal.h"
-
-#include <optional>
+#include "journal/Journalschutz.h"
 
 class Plattform;
 class QWidget;
@@ -17,20 +13,19 @@ class Sendeschutz
 public:
     Sendeschutz(Plattform &plattform, QWidget *eltern);
 
-    // Opens the journal, matches the statement and asks. False when the
-    // user chose to stop.
+    // Takes the account's lock, opens the journal, matches the statement
+    // and asks. False when the send must not go on; what stopped it has
+    // been shown.
     bool vorbereiten(const Laufeingabe &eingabe, const QString &kontoauszug);
     // The run itself; may be called from another thread than vorbereiten's.
     Laufergebnis laufen(
-        const Laufeingabe &eingabe, Buchungssenke &ziel, const Laufbeobachter &beobachter = {});
+        const Laufeingabe &eingabe, Buchungssenke &ziel, const Laufbeobachter &beobachter = {})
+    {
+        return m_schutz.laufen(eingabe, ziel, beobachter);
+    }
 
 private:
-    bool ohneJournal(const QString &grund);
-
     Plattform &m_plattform;
     QWidget *m_eltern;
-    Journal m_journal;
-    Abgleich m_abgleich;
-    std::optional<qint64> m_lauf;
-    bool m_alleUebergeben = false;
+    Journalschutz m_schutz;
 };

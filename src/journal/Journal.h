@@ -1,13 +1,15 @@
 #pragma once
 
 #include "booking/Buchung.h"
+#include "journal/Journalmeldung.h"
+#include "text/Ergebnis.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <optional>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -68,11 +70,14 @@ struct Bestand
     qint64 unbekannt = 0; // written before the script, never marked after
     qint64 letzterLauf = 0; // of the handed-over records
     qint64 unbekannterLauf = 0;
+
+    qint64 anzahl() const { return uebergeben + unbekannt; }
 };
 
 // The record of what this program handed over, in SQLite. Every state
 // change is one transaction of its own, synced to disk before the call
-// returns. A file it cannot read (foreign, newer, damaged) is left as it is.
+// returns. A file it cannot read (foreign, newer, damaged) is left as it is;
+// an older one is brought up to this version when it is opened.
 class Journal
 {
 public:
@@ -85,39 +90,49 @@ public:
 
     // Opens or, for writing, creates the journal. Reading a journal that
     // does not exist yet opens nothing and succeeds: it holds nothing.
-    // False with fehler() set when it cannot be used.
-    bool oeffnen(const QString &pfad, Zugriff zugriff);
+    Ergebnis<void> oeffnen(const QString &pfad, Zugriff zugriff);
     bool offen() const { return m_db != nullptr; }
-    QString fehler() const { return m_fehler; }
     QString pfad() const { return m_pfad; }
 
-    std::optional<qint64> laufBeginnen(const Laufkopf &kopf);
-    bool laufBeenden(qint64 lauf, Laufzustand zustand, qint64 uebergeben, qint64 ausgelassen);
-    // Returns the record's id.
-    std::optional<qint64> vormerken(
-        qint64 lauf, qint64 zeile, const QString &konto, qint64 fingerabdruck, const Buchung &buchung);
-    bool markieren(qint64 eintrag, Eintragszustand zustand);
+    Ergebnis<qint64> laufBeginnen(const Laufkopf &kopf);
+    Ergebnis<void> laufBeenden(qint64 lauf, Laufzustand zustand, qint64 uebergeben, qint64 ausgelassen);
+    // Writes the booking down as "wird übergeben"; returns the record's id.
+    // `referenz` is the bank's own reference, empty when it has none.
+    Ergebnis<qint64> vormerken(qint64 lauf, qint64 zeile, const QString &konto, qint64 fingerabdruck,
+        const QString &referenz, const Buchung &buchung);
+    Ergebnis<void> markieren(qint64 eintrag, Eintragszustand zustand);
 
-    std::optional<Bestand> bestand(const QString &konto, qint64 fingerabdruck);
-    std::optional<Laufeintrag> lauf(qint64 id);
+    Ergebnis<Bestand> bestand(const QString &konto, qint64 fingerabdruck);
+    Ergebnis<Bestand> bestandNachReferenz(const QString &konto, const QString &referenz);
+    // Records written before version 2, whose texts may differ from what
+    // this version makes of the same line: same account, date, amount and
+    // direction (`soll`: the money left the account).
+    Ergebnis<Bestand> bestandVorVersion2(
+        const QString &konto, const QString &datum, const QString &betrag, bool soll);
+    // Whether the journal holds any record written before version 2.
+    bool hatEintraegeVorVersion2() const { return m_vorVersion2; }
+
+    Ergebnis<Laufeintrag> lauf(qint64 id);
     // Newest first.
-    std::optional<QList<Laufeintrag>> laeufe();
+    Ergebnis<QList<Laufeintrag>> laeufe();
 
-    static constexpr int schemaversion = 1;
+    static constexpr int schemaversion = 2;
 
 private:
-    bool pruefenOderAnlegen(bool schreiben);
+    // Opening and the schema (Journalschema.cpp).
+    Ergebnis<void> pruefenOderAnlegen(bool schreiben);
+    Ergebnis<void> anlegenOderUmstellen();
+    Fehler fremdeDatei() const;
+
+    // A prepared statement, kept for the journal's life.
+    sqlite3_stmt *anweisung(const char *sql);
     bool ausfuehren(const char *sql);
-    bool zustandSchreiben(qint64 eintrag, Eintragszustand zustand);
-    sqlite3_stmt *anweisung(sqlite3_stmt *&zwischenspeicher, const char *sql);
-    bool sqlFehler(const QString &was);
+    Fehler sqlFehler(Journaltaetigkeit was) const;
+    Ergebnis<Bestand> bestandAus(sqlite3_stmt *anweisung);
     void schliessen();
 
     sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_bestand = nullptr;
-    sqlite3_stmt *m_vormerken = nullptr;
-    sqlite3_stmt *m_markieren = nullptr;
-    QString m_bestandKonto; // bound to m_bestand
+    std::unordered_map<const char *, sqlite3_stmt *> m_anweisungen;
     QString m_pfad;
-    QString m_fehler;
+    bool m_vorVersion2 = false;
 };

@@ -31,20 +31,20 @@ bool Journalsenke::auslassen(const Buchung &)
     return !m_alleUebergeben && stand() != Journalstand::Neu;
 }
 
-qint64 Journalsenke::vorabAusgelassen() const
-{
-    return m_alleUebergeben ? 0 : m_abgleich.uebergeben + m_abgleich.vielleicht;
-}
+qint64 Journalsenke::vorabAusgelassen() const { return m_alleUebergeben ? 0 : m_abgleich.bekannt(); }
 
 Uebergabe Journalsenke::uebergeben(const Buchung &buchung, QString &fehler)
 {
     if (!m_journal)
         return m_ziel.uebergeben(buchung, fehler);
 
-    const std::optional<qint64> eintrag
-        = m_journal->vormerken(m_lauf, zeile(), m_konto, fingerabdruck(m_konto, buchung), buchung);
-    if (!eintrag) {
-        fehler = m_journal->fehler();
+    const std::size_t i = m_naechste - 1;
+    const bool abgeglichen = i < m_abgleich.fingerabdruecke.size();
+    const Ergebnis<qint64> eintrag = m_journal->vormerken(m_lauf, zeile(), m_konto,
+        abgeglichen ? m_abgleich.fingerabdruecke[i] : fingerabdruck(m_konto, buchung),
+        abgeglichen ? m_abgleich.referenzen[i] : QString(), buchung);
+    if (!eintrag.ok()) {
+        fehler = eintrag.meldung();
         return Uebergabe::Gescheitert;
     }
     const Uebergabe uebergabe = m_ziel.uebergeben(buchung, fehler);
@@ -55,13 +55,16 @@ Uebergabe Journalsenke::uebergeben(const Buchung &buchung, QString &fehler)
     if (uebergabe == Uebergabe::Gescheitert) {
         // The script said no: nothing was handed over, so the record must
         // not count as a possible duplicate.
-        if (!m_journal->markieren(*eintrag, Eintragszustand::Fehlgeschlagen))
-            fehler += u"\n\n" + m_journal->fehler();
+        if (const Ergebnis<void> markiert
+            = m_journal->markieren(eintrag.wert(), Eintragszustand::Fehlgeschlagen);
+            !markiert.ok())
+            fehler += u"\n\n" + markiert.meldung();
         return uebergabe;
     }
-    if (!m_journal->markieren(*eintrag, Eintragszustand::Uebergeben)) {
+    if (const Ergebnis<void> markiert = m_journal->markieren(eintrag.wert(), Eintragszustand::Uebergeben);
+        !markiert.ok()) {
         fehler = QStringLiteral("Die Buchung wurde übergeben, aber nicht im Importprotokoll vermerkt.\n\n")
-            + m_journal->fehler();
+            + markiert.meldung();
         return Uebergabe::Ungewiss;
     }
     return Uebergabe::Erfolgt;
@@ -73,7 +76,14 @@ Laufergebnis buchungslaufMitJournal(const Laufeingabe &eingabe, Buchungssenke &z
     Journalsenke senke(ziel, abgleich, &journal, lauf, eingabe.konto, alleUebergeben);
     Laufergebnis ergebnis = buchungslauf(eingabe, senke, beobachter);
     const Laufzustand zustand = ergebnis.bestanden() ? Laufzustand::Abgeschlossen : Laufzustand::Abgebrochen;
-    if (!journal.laufBeenden(lauf, zustand, ergebnis.uebergeben, ergebnis.imJournal) && ergebnis.bestanden())
-        ergebnis.meldung = journal.fehler();
+    const Ergebnis<void> beendet
+        = journal.laufBeenden(lauf, zustand, ergebnis.uebergeben, ergebnis.imJournal);
+    if (!beendet.ok() && ergebnis.bestanden()) {
+        ergebnis.meldung
+            = QStringLiteral("Die Buchungen wurden übergeben und im Importprotokoll vermerkt, nur der "
+                             "Lauf selbst ließ sich dort nicht abschließen: er erscheint als "
+                             "„unterbrochen“.\n\n")
+            + beendet.meldung();
+    }
     return ergebnis;
 }

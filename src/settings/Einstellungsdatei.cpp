@@ -12,10 +12,11 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace {
 
-enum class Ziel { Textfeld, Encoding, Kontoname };
+enum class Ziel { Textfeld, Encoding, Kontoname, Datumsfolge };
 
 struct Schluessel
 {
@@ -24,9 +25,9 @@ struct Schluessel
     Textfeld feld = Textfeld::ed_datum;
 };
 
-// Lines 2 to 22 of the file in their order, which is also the order in which
+// Lines 2 to 23 of the file in their order, which is also the order in which
 // a line read is tested. Line 1 repeats "Kontoname:" with the account's name.
-constexpr std::array<Schluessel, 21> schluessel = { {
+constexpr std::array<Schluessel, 22> schluessel = { {
     { u"Datum:", Ziel::Textfeld, Textfeld::ed_datum },
     { u"Betrag:", Ziel::Textfeld, Textfeld::ed_betrag },
     { u"Klient:", Ziel::Textfeld, Textfeld::ed_klient },
@@ -48,6 +49,14 @@ constexpr std::array<Schluessel, 21> schluessel = { {
     { u"Datumbis:", Ziel::Textfeld, Textfeld::ed_datumbis },
     { u"Selbstdefiniert:", Ziel::Textfeld, Textfeld::ed_selbstdef },
     { u"Spaltenname:", Ziel::Textfeld, Textfeld::ed_spaltenname },
+    // Not in the file of older versions, whose reader passes it over.
+    { u"Datumsfolge:", Ziel::Datumsfolge },
+} };
+
+constexpr std::array<std::pair<Datumsfolge, QStringView>, 3> datumsfolgen = { {
+    { Datumsfolge::Automatisch, u"automatisch" },
+    { Datumsfolge::TagZuerst, u"Tag zuerst" },
+    { Datumsfolge::MonatZuerst, u"Monat zuerst" },
 } };
 
 // The longest key has 16 characters, which UTF-8 holds in at most 64 bytes:
@@ -85,6 +94,11 @@ void wendeWertAn(const Schluessel &s, QString wert, Importformular &formular, QS
     }
     case Ziel::Kontoname:
         kontoname = std::move(wert);
+        break;
+    case Ziel::Datumsfolge:
+        // A value this version does not know reads "/" dates as before.
+        if (!liesDatumsfolge(wert, formular.datumsfolge))
+            formular.datumsfolge = Datumsfolge::Automatisch;
         break;
     }
 }
@@ -178,6 +192,25 @@ void wendeEinstellungenAn(QByteArrayView inhalt, Importformular &formular, QStri
         formular.text(Textfeld::ed_separator) = QStringLiteral(";");
 }
 
+QString datumsfolgeText(Datumsfolge folge)
+{
+    for (const auto &[f, text] : datumsfolgen)
+        if (f == folge)
+            return text.toString();
+    return {};
+}
+
+bool liesDatumsfolge(QStringView text, Datumsfolge &folge)
+{
+    for (const auto &[f, name] : datumsfolgen) {
+        if (Text::gleich(text.trimmed(), name)) {
+            folge = f;
+            return true;
+        }
+    }
+    return false;
+}
+
 QStringList einstellungsSchluessel()
 {
     QStringList namen;
@@ -218,6 +251,9 @@ QByteArray einstellungsText(const Importformular &formular, const QString &konto
             break;
         case Ziel::Kontoname:
             zeile(s.text, Text::ganzzahlAlsText(kontoIndex));
+            break;
+        case Ziel::Datumsfolge:
+            zeile(s.text, datumsfolgeText(formular.datumsfolge));
             break;
         }
     }

@@ -11,7 +11,7 @@
 
 class QIODevice;
 
-// The settings file keeps the import form from one run to the next: 22 lines
+// The settings file keeps the import form from one run to the next: 23 lines
 // of "Key:value", UTF-8, no quoting, blanks at both ends of a value kept.
 
 // "csv-import.plist" in the user's preferences folder: ~/Library/Preferences
@@ -39,7 +39,12 @@ QStringList einstellungsSchluessel();
 bool setzeEinstellung(
     QStringView schluessel, const QString &wert, Importformular &formular, QString &kontoname);
 
-// The 22 lines, each ended by LF, UTF-8 without BOM. `kontoName` is the text
+// "automatisch", "Tag zuerst", "Monat zuerst": the value of "Datumsfolge:".
+QString datumsfolgeText(Datumsfolge folge);
+// Reads such a value, case and blanks at the ends ignored; false for another text.
+bool liesDatumsfolge(QStringView text, Datumsfolge &folge);
+
+// The 23 lines, each ended by LF, UTF-8 without BOM. `kontoName` is the text
 // of the selected account (empty for none), `kontoIndex` its index (-1 for
 // none).
 QByteArray einstellungsText(const Importformular &formular, const QString &kontoName, int kontoIndex);

@@ -8,13 +8,35 @@ namespace {
 
 bool ohneGrossKlein(QChar c) { return c.toLower() == c && c.toUpper() == c && c.toCaseFolded() == c; }
 
+// The first `c` in `zeile` from `von` on, or the line's length. Fields are
+// short and this runs for every field of a statement: eight characters at a
+// time, without a library call per field.
+qsizetype finde(QStringView zeile, qsizetype von, char16_t c)
+{
+    using namespace Zeichenblock;
+    const char16_t *const zeichen = zeile.utf16();
+    const qsizetype laenge = zeile.size();
+    const Utf16 gesucht = ueberall(c);
+    qsizetype i = von;
+    for (; laenge - i >= breite; i += breite) {
+        const Treffer treffer(lade(zeichen + i) == gesucht);
+        if (!treffer.keiner())
+            return i + treffer.erster();
+    }
+    for (; i < laenge; ++i) {
+        if (zeichen[i] == c)
+            return i;
+    }
+    return laenge;
+}
+
 // The quote that closes a field opened just before `von`: the next one that
 // is not doubled; -1 when none does in the line.
 qsizetype schlussquote(QStringView zeile, qsizetype von)
 {
     while (true) {
-        const qsizetype stelle = zeile.indexOf(u'"', von);
-        if (stelle < 0)
+        const qsizetype stelle = finde(zeile, von, u'"');
+        if (stelle == zeile.size())
             return -1;
         if (stelle + 1 == zeile.size() || zeile[stelle + 1] != u'"')
             return stelle;
@@ -51,27 +73,10 @@ qsizetype Feldschnitt::trennerAb(QStringView zeile, qsizetype von) const
 {
     if (m_trenner.isEmpty())
         return zeile.size();
-    if (!m_einzeln) {
-        const qsizetype stelle = zeile.indexOf(m_trenner, von, m_suchmodus);
-        return stelle < 0 ? zeile.size() : stelle;
-    }
-    // Fields are short and this runs for every field of a statement: eight
-    // characters at a time, without a library call per field.
-    using namespace Zeichenblock;
-    const char16_t *const zeichen = zeile.utf16();
-    const qsizetype laenge = zeile.size();
-    const Utf16 trenner = ueberall(m_zeichen);
-    qsizetype i = von;
-    for (; laenge - i >= breite; i += breite) {
-        const Treffer treffer(lade(zeichen + i) == trenner);
-        if (!treffer.keiner())
-            return i + treffer.erster();
-    }
-    for (; i < laenge; ++i) {
-        if (zeichen[i] == m_zeichen)
-            return i;
-    }
-    return laenge;
+    if (m_einzeln)
+        return finde(zeile, von, m_zeichen);
+    const qsizetype stelle = zeile.indexOf(m_trenner, von, m_suchmodus);
+    return stelle < 0 ? zeile.size() : stelle;
 }
 
 qsizetype Feldschnitt::feldende(QStringView zeile, qsizetype von) const
@@ -161,7 +166,28 @@ void Feldschnitt::felder(
 
 bool Feldschnitt::schuetzt(QStringView zeile) const
 {
-    if (!m_quotes || !zeile.contains(u'"'))
+    if (!m_quotes)
+        return false;
+    if (m_einzeln) {
+        // Loading asks this of every line with quotes, so it hops from quote
+        // to quote: outside quoted fields every separator cuts, so a quote
+        // begins a field exactly when the separator stands just before it.
+        for (qsizetype von = 0;;) {
+            const qsizetype quote = finde(zeile, von, u'"');
+            if (quote == zeile.size())
+                return false;
+            const qsizetype schluss
+                = quote == 0 || zeile[quote - 1] == m_zeichen ? schlussquote(zeile, quote + 1) : -1;
+            if (schluss < 0) {
+                von = quote + 1;
+                continue;
+            }
+            if (finde(zeile.first(schluss), quote + 1, m_zeichen) < schluss)
+                return true;
+            von = schluss + 1;
+        }
+    }
+    if (!zeile.contains(u'"'))
         return false;
     for (qsizetype von = 0;;) {
         if (von < zeile.size() && zeile[von] == u'"') {

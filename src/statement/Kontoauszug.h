@@ -1,5 +1,6 @@
 #pragma once
 
+#include "importform/Importformular.h"
 #include "statement/Zeilenliste.h"
 
 #include <QString>
@@ -17,4 +18,7 @@ struct Kontoauszug
     // The column (from 1) holding the bank's own reference of a booking, by
     // which the journal knows it again in another file; 0 when there is none.
     qint64 referenzspalte = 0;
+    // Which lines the reader itself knows the bank has not booked (a camt
+    // file's status column); a bank layout's rule in the form goes first.
+    Statusregel statusregel;
 };

@@ -2,13 +2,40 @@
 
 #include "statement/Zeichenblock.h"
 
-#include <algorithm>
-
 using namespace Zeichenblock;
 
 namespace {
 
 bool ohneGrossKlein(QChar c) { return c.toLower() == c && c.toUpper() == c && c.toCaseFolded() == c; }
+
+// Drops the quotes of `laenge` characters in place, eight at a time where
+// none is among them; returns the length left.
+qsizetype ohneQuotes(char16_t *zeichen, qsizetype laenge)
+{
+    const Utf16 quote = ueberall(u'"');
+    qsizetype lesen = 0;
+    qsizetype schreiben = 0;
+    // Writing never overtakes reading, so a block is read before it is overwritten.
+    for (; laenge - lesen >= breite; lesen += breite) {
+        const Utf16 b = lade(zeichen + lesen);
+        if (Treffer(b == quote).keiner()) {
+            speichere(zeichen + schreiben, b);
+            schreiben += breite;
+            continue;
+        }
+        for (qsizetype i = 0; i < breite; ++i) {
+            const char16_t c = zeichen[lesen + i];
+            zeichen[schreiben] = c;
+            schreiben += c != u'"';
+        }
+    }
+    for (; lesen < laenge; ++lesen) {
+        const char16_t c = zeichen[lesen];
+        zeichen[schreiben] = c;
+        schreiben += c != u'"';
+    }
+    return schreiben;
+}
 
 } // namespace
 
@@ -152,10 +179,8 @@ void Zeilenbildner::zeileFertig(qsizetype laenge, qint64 trenner, qint64 quotes)
             anzahl = m_schnitt.anzahl(Feldschnitt::ohneQuotes(roh, m_ohneQuotes));
         }
     }
-    if (quotes > 0 && !mitQuotes) {
-        char16_t *const bis = std::remove(zeichen, zeichen + laenge, u'"');
-        laenge = bis - zeichen;
-    }
+    if (quotes > 0 && !mitQuotes)
+        laenge = ohneQuotes(zeichen, laenge);
     const QStringView zeile(zeichen, laenge);
 
     if (anzahl < 0)

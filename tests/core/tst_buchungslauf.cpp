@@ -46,13 +46,18 @@ void TstBuchungslauf::spaltentest_data()
         return QStringLiteral("Eintrag in %1 zu groß, so viele Spalten gibt es nicht")
             .arg(QString::fromUtf8(name));
     };
-    // The statement below has three columns.
-    QTest::newRow("alles leer") << QStringList {} << QString();
-    QTest::newRow("gleich der Spaltenzahl") << QStringList { "ed_datum=3" } << QString();
-    QTest::newRow("negativ") << QStringList { "ed_betrag=-7" } << QString();
-    QTest::newRow("2.9 ist 2") << QStringList { "ed_betrag=3.9" } << QString();
-    QTest::newRow("kein Zahlentext") << QStringList { "ed_betrag=vier" } << QString();
-    QTest::newRow("Klient-Liste: nur die erste Zahl") << QStringList { "ed_klient=3,9" } << QString();
+    // The statement below has three columns; date and amount stand in the
+    // first two, since a run without either books no line.
+    const QStringList da { "ed_datum=1", "ed_betrag=2" };
+    QTest::newRow("alles leer")
+        << QStringList {}
+        << "Weder eine Datums- noch eine Betragsspalte ist zugeordnet: aus keiner Zeile "
+           "wird eine Buchung.";
+    QTest::newRow("gleich der Spaltenzahl") << da + QStringList { "ed_kategorie=3" } << QString();
+    QTest::newRow("negativ") << da + QStringList { "ed_betrag=-7" } << QString();
+    QTest::newRow("2.9 ist 2") << da + QStringList { "ed_betrag=3.9" } << QString();
+    QTest::newRow("kein Zahlentext") << da + QStringList { "ed_betrag=vier" } << QString();
+    QTest::newRow("Klient-Liste: nur die erste Zahl") << da + QStringList { "ed_klient=3,9" } << QString();
     QTest::newRow("Klient-Liste zu groß") << QStringList { "ed_klient=4,1" } << meldung("Klient");
     QTest::newRow("nur die erste Meldung")
         << QStringList { "ed_komm2=9", "ed_betrag=4" } << meldung("Betrag");
@@ -80,7 +85,7 @@ void TstBuchungslauf::spaltentest()
     QFETCH(QStringList, formular);
     QFETCH(QString, meldung);
 
-    Testlauf lauf({ "01.02.2024;1,00;x", "02.02.2024;2,00" }, formular);
+    Testlauf lauf({ "01.02.2024;1,00;3,00", "02.02.2024;2,00" }, formular);
     const Laufergebnis ergebnis = lauf.starten();
     QCOMPARE(ergebnis.meldung, meldung);
     if (meldung.isEmpty()) {
@@ -219,11 +224,18 @@ void TstBuchungslauf::textschritte()
     QFETCH(QString, selbstdefiniert);
 
     // The first line fills every position, so the values of the second row
-    // show what is left over from a longer line and what is not.
-    Testlauf lauf({ "K;P/Q;R;S;T;U", zeile }, formular);
-    QVERIFY(lauf.starten().bestanden());
-    QCOMPARE(lauf.senke.buchungen.size(), 2);
-    const QStringList &buchung = lauf.senke.buchungen[1];
+    // show what is left over from a longer line and what is not. The row
+    // under test has no amount: its record is read whether it is handed
+    // over or left out.
+    Testlauf lauf({ "K;P/Q;R;S;T;U;1,00", zeile }, QStringList { "ed_betrag=7" } + formular);
+    QStringList buchung;
+    QCOMPARE(auswerten(lauf.eingabe,
+                 [&](const Zeilenauswertung &z) {
+                     if (z.zeile == 2)
+                         buchung = z.buchung.alsListe();
+                     return true;
+                 }),
+        QString());
     QCOMPARE(buchung[Kategorie], kategorie);
     QCOMPARE(buchung[Klient], klient);
     QCOMPARE(buchung[Kommentar], kommentar);
@@ -232,8 +244,9 @@ void TstBuchungslauf::textschritte()
 
 void TstBuchungslauf::datumUndValutaGehenWeiter()
 {
-    Testlauf lauf({ "x", "15.01.2023;17.01.2023", "y", ";kein Datum", "2023-02-01", "03/04/2023;unlesbar" },
-        { "ed_datum=1", "ed_valuta=2" });
+    Testlauf lauf({ "1,00;x", "2,00;15.01.2023;17.01.2023", "3,00;y", "4,00;;kein Datum", "5,00;2023-02-01",
+                      "6,00;03/04/2023;unlesbar" },
+        { "ed_betrag=1", "ed_datum=2", "ed_valuta=3" });
     QVERIFY(lauf.starten().bestanden());
     // An unreadable date keeps the working date: the start of the run in the
     // first row, later the date the previous row left. A row without the
@@ -251,9 +264,9 @@ void TstBuchungslauf::leeresDatumInErsterZeileIstHeute()
     QCOMPARE(lauf.spalte(Datum_), (QStringList { "15.06.2024", "20.05.2024" }));
 
     // Before any row had a date column, `datum` is empty.
-    Testlauf ohneSpalte({ "a;1,00", "20.05.2024;2,00;x" }, { "ed_datum=3", "ed_betrag=2" });
+    Testlauf ohneSpalte({ "a;1,00", "20.05.2024;2,00;21.05.2024" }, { "ed_datum=3", "ed_betrag=2" });
     QVERIFY(ohneSpalte.starten().bestanden());
-    QCOMPARE(ohneSpalte.spalte(Datum_), (QStringList { "", "15.06.2024" }));
+    QCOMPARE(ohneSpalte.spalte(Datum_), (QStringList { "", "21.05.2024" }));
 }
 
 void TstBuchungslauf::startmarke_data()
@@ -261,17 +274,17 @@ void TstBuchungslauf::startmarke_data()
     QTest::addColumn<QString>("marke");
     QTest::addColumn<QStringList>("erwartet");
 
-    QTest::newRow("leer") << ""
-                          << QStringList { "Konto 4711", "Datum", "01.01.", "Datum", "02.01.", "03.01." };
-    QTest::newRow("letzter Treffer, Groß/klein") << "DATUM" << QStringList { "Datum", "02.01.", "03.01." };
-    QTest::newRow("kein Treffer") << "Saldo"
-                                  << QStringList { "Konto 4711", "Datum", "01.01.", "Datum", "02.01.",
-                                         "03.01." };
-    QTest::newRow("erste Zeile") << "konto"
-                                 << QStringList { "Konto 4711", "Datum", "01.01.", "Datum", "02.01.",
-                                        "03.01." };
-    QTest::newRow("letzte Zeile") << "03.01" << QStringList { "03.01." };
-    QTest::newRow("Teil einer Zeile") << "Betrag" << QStringList { "Datum", "02.01.", "03.01." };
+    // Each line from the start row on, and why it is left out: a heading
+    // line, found by the marker or not, is no booking.
+    const QString kopf = QStringLiteral("|keine Umsatzzeile");
+    const QStringList alle { "Konto 4711" + kopf, "Datum" + kopf, "01.01.|", "Datum" + kopf, "02.01.|",
+        "03.01.|" };
+    QTest::newRow("leer") << "" << alle;
+    QTest::newRow("letzter Treffer, Groß/klein") << "DATUM" << alle.mid(3);
+    QTest::newRow("kein Treffer") << "Saldo" << alle;
+    QTest::newRow("erste Zeile") << "konto" << alle;
+    QTest::newRow("letzte Zeile") << "03.01" << alle.mid(5);
+    QTest::newRow("Teil einer Zeile") << "Betrag" << alle.mid(3);
 }
 
 void TstBuchungslauf::startmarke()
@@ -280,9 +293,16 @@ void TstBuchungslauf::startmarke()
     QFETCH(QStringList, erwartet);
 
     Testlauf lauf({ "Konto 4711", "Datum;Betrag", "01.01.;1", "Datum;Betrag", "02.01.;2", "03.01.;3" },
-        { "ed_komm1=1", "ed_startpos=" + marke });
-    QVERIFY(lauf.starten().bestanden());
-    QCOMPARE(lauf.spalte(Kommentar), erwartet);
+        { "ed_komm1=1", "ed_betrag=2", "ed_startpos=" + marke });
+    QStringList ab;
+    QCOMPARE(auswerten(lauf.eingabe,
+                 [&](const Zeilenauswertung &z) {
+                     if (z.auslassung != Auslassung::VorDatenanfang)
+                         ab << z.buchung.kommentar + u'|' + auslassungsText(z.auslassung);
+                     return true;
+                 }),
+        QString());
+    QCOMPARE(ab, erwartet);
 }
 
 void TstBuchungslauf::datumsbereich_data()
@@ -530,19 +550,21 @@ void TstBuchungslauf::mehrFelderAlsSpalten()
 {
     // The separator changed after loading: the lines now have more fields
     // than the statement's column count, and the extra ones are not read.
-    Testlauf lauf({ "a,b,c,d" }, { "ed_klient=1,2,3,4", "ed_komm1=2" });
+    Testlauf lauf({ "01.02.2024,b,c,d" }, { "ed_datum=1", "ed_klient=1,2,3,4", "ed_komm1=2" });
     lauf.auszug.anz_spalten = 2;
     lauf.auszug.trennzeichen = QStringLiteral(",");
     QVERIFY(lauf.starten().bestanden());
-    QCOMPARE(lauf.spalte(Klient), QStringList { "a/b//" });
+    QCOMPARE(lauf.spalte(Klient), QStringList { "01.02.2024/b//" });
     QCOMPARE(lauf.spalte(Kommentar), QStringList { "b" });
 
-    // No line holds the separator: only a run with every column at 0 passes.
+    // No line holds the separator: only a run with every column at 0 passes
+    // the column test, and none of its lines holds a date or an amount.
     Testlauf ohneTrenner({ "Umsatzliste", "Ende" }, { "ed_spaltenname=Ref" });
     QCOMPARE(ohneTrenner.auszug.anz_spalten, 0);
-    QVERIFY(ohneTrenner.starten().bestanden());
-    QCOMPARE(ohneTrenner.spalte(Selbstdefiniert), (QStringList { "Ref#", "Ref#" }));
-    QCOMPARE(ohneTrenner.spalte(Kategorie), (QStringList { "Sonstiges", "Sonstiges" }));
+    QCOMPARE(ohneTrenner.starten().meldung,
+        QStringLiteral("Weder eine Datums- noch eine Betragsspalte ist zugeordnet: aus keiner Zeile wird "
+                       "eine Buchung."));
+    QCOMPARE(ohneTrenner.senke.aufrufe, 0);
 
     Testlauf ohneTrennerMitSpalte({ "Umsatzliste" }, { "ed_datum=1" });
     QCOMPARE(ohneTrennerMitSpalte.starten().meldung,

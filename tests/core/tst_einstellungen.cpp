@@ -24,6 +24,7 @@ char *toString(const Importformular &formular)
     }
     text += u"encoding=" + QString::number(formular.encoding);
     text += u" chk_vz=" + QString::number(formular.chk_vz) + u" chk_neg=" + QString::number(formular.chk_neg);
+    text += u" datumsfolge=" + datumsfolgeText(formular.datumsfolge);
     return qstrdup(text.toUtf8().constData());
 }
 
@@ -173,6 +174,18 @@ void TstEinstellungen::lesen_data()
     QTest::newRow("Encoding riesig") << bytes("Encoding:3\nEncoding:99999999999999999999999\n")
                                      << formular({}, 0) << vorher;
 
+    const auto folge = [](Datumsfolge datumsfolge) {
+        Importformular f;
+        f.datumsfolge = datumsfolge;
+        return f;
+    };
+    QTest::newRow("Datumsfolge Tag zuerst")
+        << bytes("Datumsfolge:Tag zuerst\n") << folge(Datumsfolge::TagZuerst) << vorher;
+    QTest::newRow("Datumsfolge in anderer Schreibung, mit Blanks")
+        << bytes("datumsfolge: monat ZUERST \n") << folge(Datumsfolge::MonatZuerst) << vorher;
+    QTest::newRow("unbekannte Datumsfolge liest automatisch")
+        << bytes("Datumsfolge:Tag zuerst\nDatumsfolge:rückwärts\n") << formular() << vorher;
+
     const Importformular zweiFelder = formular({ { ed_datum, u"1"_s }, { ed_betrag, u"2"_s } });
     QTest::newRow("LF") << bytes("Datum:1\nBetrag:2\n") << zweiFelder << vorher;
     QTest::newRow("CR") << bytes("Datum:1\rBetrag:2\r") << zweiFelder << vorher;
@@ -240,6 +253,7 @@ void TstEinstellungen::rundreise()
             { ed_datumbis, u"Heute "_s },
         },
         3);
+    original.datumsfolge = Datumsfolge::TagZuerst;
 
     const QByteArray text = einstellungsText(original, u"Girokonto Ä"_s, 2);
     QCOMPARE(text,
@@ -264,7 +278,8 @@ void TstEinstellungen::rundreise()
                    "Datumvon:01.01.2023\n"
                    "Datumbis:Heute \n"
                    "Selbstdefiniert:11\n"
-                   "Spaltenname: Verwendungszweck: \n"));
+                   "Spaltenname: Verwendungszweck: \n"
+                   "Datumsfolge:Tag zuerst\n"));
 
     // The check boxes are not stored: they must come back at their creation values.
     original.chk_neg = true;
@@ -302,7 +317,7 @@ void TstEinstellungen::zeilenumbruchImWert()
         { Textfeld::ed_startpos, u"Buchungstag\r\nValuta"_s },
     });
     const QByteArray text = einstellungsText(original, u"Giro\nSoll:5"_s, 0);
-    QCOMPARE(text.count('\n'), 22);
+    QCOMPARE(text.count('\n'), 23);
     QCOMPARE(text.count('\r'), 0);
 
     Importformular gelesen;
@@ -486,7 +501,7 @@ void TstEinstellungen::schreibeGanz_data()
     QTest::addColumn<bool>("erwartet");
     QTest::newRow("in einem Stück") << qint64(1 << 20) << qint64(1 << 20) << false << true;
     QTest::newRow("in Stücken von 7 Bytes") << qint64(7) << qint64(1 << 20) << false << true;
-    QTest::newRow("genau voll") << qint64(7) << qint64(214) << false << true;
+    QTest::newRow("genau voll") << qint64(7) << qint64(238) << false << true;
     QTest::newRow("voll, nimmt nichts mehr") << qint64(7) << qint64(100) << false << false;
     QTest::newRow("voll, Schreibfehler") << qint64(1 << 20) << qint64(100) << true << false;
 }
@@ -498,7 +513,7 @@ void TstEinstellungen::schreibeGanz()
     QFETCH(bool, fehler);
     QFETCH(bool, erwartet);
     const QByteArray text = einstellungsText(formular({ { Textfeld::ed_datum, u"3"_s } }), u"Giro"_s, 0);
-    QCOMPARE(text.size(), 214);
+    QCOMPARE(text.size(), 238);
 
     VolleSenke senke(stueck, platz, fehler);
     QCOMPARE(::schreibeGanz(senke, text), erwartet);

@@ -56,11 +56,10 @@ void TstZeilenhinweis::hinweise_data()
         << QStringList { "ed_datum=1", "ed_betrag=2" }
         << QStringList { "2 statt 3 Felder", "2 statt 3 Felder", "", "" }
         << "2 Zeilen mit Hinweis: 2 mit anderer Feldanzahl";
-    // Every column at 0: no date and no amount anywhere, but one field count.
-    QTest::newRow("kein Trennzeichen in der Datei")
-        << QStringList { "01.02.2023", "Summe" } << QStringList {}
-        << QStringList { heute + "; kein Betrag", heute + "; kein Betrag" }
-        << "2 Zeilen mit Hinweis: 2 ohne Datum, 2 ohne Betrag";
+    QTest::newRow("Text in der Betragsspalte")
+        << QStringList { "01.02.2023;-4,50", "02.02.2023;Weissstrasse 19", "03.02.2023;1.234,56 €" }
+        << QStringList { "ed_datum=1", "ed_betrag=2" } << QStringList { "", "kein Betrag", "" }
+        << "1 Zeile mit Hinweis: 1 ohne Betrag";
 }
 
 void TstZeilenhinweis::hinweise()

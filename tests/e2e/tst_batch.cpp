@@ -1,4 +1,5 @@
 #include "Sonderdatei.h"
+#include "Zipdatei.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,10 @@ private Q_SLOTS:
     void unlesbareEigeneEinstellungen();
     void probelaufInVolleAusgabe_data();
     void probelaufInVolleAusgabe();
+    void camtDatei_data();
+    void camtDatei();
+    void bankexporte_data();
+    void bankexporte();
 
 private:
     struct Lauf
@@ -118,7 +123,8 @@ void TstBatch::probelaufGibtDieBuchungenAus()
             QStringLiteral("--dry-run"), fixture(QStringLiteral("girokonto.csv")) });
     QCOMPARE(lauf.fehler,
         QStringLiteral(
-            "3 Buchungen würden übergeben, 2 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs.\n"));
+            "3 Buchungen würden übergeben, 2 Zeilen ausgelassen: 1 außerhalb des Datumsbereichs, 1 keine "
+            "Umsatzzeile.\n"));
     QFile erwartet(fixture(QStringLiteral("girokonto-januar.erwartet")));
     QVERIFY(erwartet.open(QIODevice::ReadOnly));
     QCOMPARE(lauf.ausgabe, QString::fromUtf8(erwartet.readAll()));
@@ -169,7 +175,8 @@ void TstBatch::einzelneEinstellungen()
         QStringLiteral("15.01.2024\t15.01.2024\t245000\tUnbekannt\tGirokonto\tSonstiges\tGehalt\tArbeitgeber "
                        "AG\t#\n"));
     QCOMPARE(danach.fehler,
-        QStringLiteral("1 Buchung würde übergeben, 4 Zeilen ausgelassen: 4 außerhalb des Datumsbereichs.\n"));
+        QStringLiteral("1 Buchung würde übergeben, 4 Zeilen ausgelassen: 3 außerhalb des Datumsbereichs, 1 "
+                       "keine Umsatzzeile.\n"));
     QCOMPARE(danach.status, 0);
 }
 
@@ -223,7 +230,7 @@ void TstBatch::rueckgabewerte_data()
     zeile("Betrag allein genügt",
         { QStringLiteral("--set"), QStringLiteral("Betrag=5"), QStringLiteral("--account"),
             QStringLiteral("Girokonto"), QStringLiteral("--dry-run"), auszug },
-        0, QStringLiteral("5 Buchungen würden übergeben, keine Zeile ausgelassen."));
+        0, QStringLiteral("4 Buchungen würden übergeben, 1 Zeile ausgelassen: 1 keine Umsatzzeile."));
     zeile("Kontoauszug fehlt",
         { QStringLiteral("--settings"), einstellungen, QStringLiteral("--dry-run"),
             QStringLiteral("/nicht/da.csv") },
@@ -268,7 +275,8 @@ void TstBatch::echterLaufSchreibtInDieKontenmappe()
         QStringLiteral("--from"), QStringLiteral("01.01.2024"), QStringLiteral("--to"),
         QStringLiteral("31.01.2024"), fixture(QStringLiteral("girokonto.csv")) });
     QCOMPARE(lauf.fehler,
-        QStringLiteral("3 Buchungen übergeben, 2 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs.\n"));
+        QStringLiteral("3 Buchungen übergeben, 2 Zeilen ausgelassen: 1 außerhalb des Datumsbereichs, 1 keine "
+                       "Umsatzzeile.\n"));
     QCOMPARE(lauf.status, 0);
 
     QFile erwartet(fixture(QStringLiteral("girokonto-januar.erwartet")));
@@ -284,18 +292,18 @@ void TstBatch::zusammenfassung_data()
     QTest::newRow("nur Soll, Probelauf")
         << QStringList { QStringLiteral("--from=01.01.2024"), QStringLiteral("--to=31.01.2024"),
                QStringLiteral("--only-negative"), QStringLiteral("--dry-run") }
-        << "2 Buchungen würden übergeben, 3 Zeilen ausgelassen: 2 außerhalb des Datumsbereichs, 1 kein "
-           "Soll-Umsatz.\n"
+        << "2 Buchungen würden übergeben, 3 Zeilen ausgelassen: 1 außerhalb des Datumsbereichs, 1 kein "
+           "Soll-Umsatz, 1 keine Umsatzzeile.\n"
         << 2;
     QTest::newRow("eine, Probelauf") << QStringList { QStringLiteral("--from=15.01.2024"),
         QStringLiteral("--to=15.01.2024"), QStringLiteral("--dry-run") }
-                                     << "1 Buchung würde übergeben, 4 Zeilen ausgelassen: 4 außerhalb des "
-                                        "Datumsbereichs.\n"
+                                     << "1 Buchung würde übergeben, 4 Zeilen ausgelassen: 3 außerhalb des "
+                                        "Datumsbereichs, 1 keine Umsatzzeile.\n"
                                      << 1;
     QTest::newRow("keine, echter Lauf")
         << QStringList { QStringLiteral("--from=01.03.2024"), QStringLiteral("--to=31.03.2024") }
-        << "Keine Buchung übergeben: alle 5 Zeilen liegen außerhalb des Datumsbereichs 01.03.2024 bis "
-           "31.03.2024.\n"
+        << "Keine Buchung übergeben: alle 5 Zeilen wurden ausgelassen (4 außerhalb des Datumsbereichs "
+           "01.03.2024 bis 31.03.2024, 1 keine Umsatzzeile).\n"
         << 0;
 }
 
@@ -396,6 +404,150 @@ void TstBatch::probelaufInVolleAusgabe()
             "Die Ausgabe konnte nicht geschrieben werden und ist unvollständig. Der Datenträger ist "
             "voll.\n"));
     QCOMPARE(lauf.status, 1);
+}
+
+void TstBatch::camtDatei_data()
+{
+    QTest::addColumn<QString>("datei"); // a fixture, or "zip" for a zip of two days
+    QTest::addColumn<QStringList>("optionen");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("buchungen");
+    QTest::addColumn<QStringList>("meldungen");
+    const QString de = "DE02120300000000202051";
+    const QString ch = "CH9300762011623852957";
+    const QString stadtwerke
+        = "01.03.2024\t01.03.2024\t4250\tGirokonto\tUnbekannt\tSonstiges\tStadtwerke Köln\t"
+          "Abschlag März\t#";
+    const QString anna = "01.03.2024\t01.03.2024\t2000\tUnbekannt\tGirokonto\tSonstiges\tAnna Muster\t\t#";
+    const QString zweiKonten = "camt-zwei-konten.xml";
+    QTest::newRow("mehrere Konten ohne --iban")
+        << zweiKonten << QStringList() << 2 << QStringList()
+        << QStringList { "Die Datei enthält Umsätze mehrerer Konten: " + de + ", " + ch
+               + ". Welches gelesen wird, sagt --iban IBAN." };
+    QTest::newRow("ein Konto daraus, vorgemerkte ausgelassen, Salden geprüft")
+        << zweiKonten << QStringList { "--iban", "DE02 1203 0000 0000 2020 51" } << 0
+        << QStringList { stadtwerke }
+        << QStringList {
+               "Der Kontoauszug vom 01.03.2024 geht nicht auf: Anfangssaldo 100,00 + Umsätze \u221242,50 "
+               "≠ Endsaldo 50,00.",
+               "1 vorgemerkt"
+           };
+    QTest::newRow("das andere Konto")
+        << zweiKonten << QStringList { "--iban", ch } << 0 << QStringList { anna } << QStringList();
+    QTest::newRow("ein Konto, das die Datei nicht hat")
+        << zweiKonten << QStringList { "--iban", "DE99" } << 2 << QStringList()
+        << QStringList { "Die Datei enthält keine Umsätze des Kontos DE99, sondern: " + de + ", " + ch };
+    QTest::newRow("ZIP mit zwei Tagen")
+        << "zip" << QStringList { "--iban", ch } << 0
+        << QStringList { anna, QString(anna).replace("01.03.", "02.03.") } << QStringList();
+    QTest::newRow("--iban bei einer CSV-Datei")
+        << "girokonto.csv" << QStringList { "--iban", ch } << 2 << QStringList()
+        << QStringList { "--iban gilt nur für camt-Dateien und ZIP-Dateien mit solchen." };
+}
+
+void TstBatch::camtDatei()
+{
+    QFETCH(QString, datei);
+    QFETCH(QStringList, optionen);
+    QFETCH(int, status);
+    QFETCH(QStringList, buchungen);
+    QFETCH(QStringList, meldungen);
+    QString pfad = fixture(datei);
+    if (datei == "zip") {
+        QFile vorlage(fixture("camt-zwei-konten.xml"));
+        QVERIFY(vorlage.open(QIODevice::ReadOnly));
+        const QByteArray ersterTag = vorlage.readAll();
+        pfad = m_ordner.filePath("camtPacket.zip");
+        QFile zip(pfad);
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        zip.write(
+            zipMit({ { "camt_02.03.2024.xml", QByteArray(ersterTag).replace("2024-03-01", "2024-03-02") },
+                { "camt_01.03.2024.xml", ersterTag } }));
+    }
+    // The mapping as the built-in camt layout gives it.
+    const Lauf lauf
+        = batch(QStringList { "--set", "Datum=1", "--set", "Valuta=2", "--set", "Betrag=3", "--set",
+                    "Klient=5", "--set", "Komm1=7", "--account", "Girokonto", "--dry-run" }
+            + optionen + QStringList { pfad });
+    QCOMPARE(lauf.status, status);
+    // The heading line is no booking; whether the evaluation says so is not this test's concern.
+    QStringList ausgegeben = lauf.ausgabe.split(u'\n', Qt::SkipEmptyParts);
+    ausgegeben.removeIf([](const QString &zeile) { return zeile.contains("\tGegenpartei\t"); });
+    QCOMPARE(ausgegeben, buchungen);
+    for (const QString &meldung : meldungen)
+        QVERIFY2(lauf.fehler.contains(meldung), qPrintable(lauf.fehler));
+}
+
+void TstBatch::bankexporte_data()
+{
+    QTest::addColumn<QString>("datei");
+    QTest::addColumn<QStringList>("argumente");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("fehler"); // the end of the standard error
+    QTest::addColumn<QStringList>("ausgabe"); // the first field of each dry-run line
+
+    const QString utf8 = QStringLiteral("Encoding=2");
+    // A preset whose layout does not fit: nothing is booked, the run fails.
+    QTest::newRow("VR-Voreinstellung, VR-Export")
+        << "vr-2025.csv" << QStringList { "--preset", "VR", "--set", utf8 } << 1
+        << "Spalte 4 (Datum) enthält in 4 von 4 Zeilen kein Datum, z. B. Zeile 2: „VR Bank“. Spalte 11 "
+           "(Betrag) "
+           "enthält in 4 von 4 Zeilen keinen Betrag, z. B. Zeile 2: „Rate“.\n"
+        << QStringList {};
+    QTest::newRow("DKB VISA, Export seit 2023")
+        << "dkb-visa-2023.csv" << QStringList { "--preset", "dkb visa", "--set", utf8 } << 1
+        << "Spalte 3 (Datum) enthält in 4 von 4 Zeilen kein Datum, z. B. Zeile 6: „Gebucht“. Spalte 5 "
+           "(Betrag) "
+           "enthält in 4 von 4 Zeilen keinen Betrag, z. B. Zeile 6: „Lastschrift“.\n"
+        << QStringList {};
+    QTest::newRow("VR-Export von Hand")
+        << "vr-2025.csv"
+        << QStringList { "--set", utf8, "--set", "Datum=5", "--set", "Valuta=6", "--set", "Betrag=12",
+               "--dry-run" }
+        << 0 << "3 Buchungen würden übergeben, 1 Zeile ausgelassen: 1 keine Umsatzzeile.\n"
+        << QStringList { "01.12.2025", "02.12.2025", "03.12.2025" };
+    // Preamble, heading, blank lines and the closing balance are no bookings.
+    QTest::newRow("comdirect von Hand")
+        << "comdirect.csv"
+        << QStringList { "--set", utf8, "--set", "Datum=1", "--set", "Valuta=2", "--set", "Betrag=5", "--set",
+               "Komm1=4", "--dry-run" }
+        << 0 << "2 Buchungen würden übergeben, 14 Zeilen ausgelassen: 14 keine Umsatzzeile.\n"
+        << QStringList { "21.05.2024", "17.05.2024" };
+    // LBB VISA imports debits only; either state of the box can be chosen after it.
+    QTest::newRow("LBB VISA")
+        << "lbb-visa.csv" << QStringList { "--preset", "LBB VISA", "--dry-run" } << 0
+        << "2 Buchungen würden übergeben, 3 Zeilen ausgelassen: 2 kein Soll-Umsatz, 1 keine Umsatzzeile.\n"
+        << QStringList { "02.01.2024", "07.01.2024" };
+    QTest::newRow("LBB VISA mit Gutschriften")
+        << "lbb-visa.csv" << QStringList { "--preset", "LBB VISA", "--no-only-negative", "--dry-run" } << 0
+        << "Zeile 5: kein Betrag\n4 Buchungen würden übergeben, 1 Zeile ausgelassen: 1 keine Umsatzzeile.\n"
+        << QStringList { "02.01.2024", "05.01.2024", "07.01.2024", "08.01.2024" };
+    QTest::newRow("die letzte Angabe gilt")
+        << "lbb-visa.csv"
+        << QStringList { "--no-only-negative", "--preset", "LBB VISA", "--only-negative", "--no-reverse-sign",
+               "--dry-run" }
+        << 0
+        << "2 Buchungen würden übergeben, 3 Zeilen ausgelassen: 2 kein Soll-Umsatz, 1 keine Umsatzzeile.\n"
+        << QStringList { "02.01.2024", "07.01.2024" };
+}
+
+void TstBatch::bankexporte()
+{
+    QFETCH(QString, datei);
+    QFETCH(QStringList, argumente);
+    QFETCH(int, status);
+    QFETCH(QString, fehler);
+    QFETCH(QStringList, ausgabe);
+
+    const Lauf lauf = batch(QStringList { QStringLiteral("--account"), QStringLiteral("Girokonto") }
+        + argumente + QStringList { fixture(datei) });
+    QCOMPARE(lauf.status, status);
+    QVERIFY2(lauf.fehler.endsWith(fehler), qPrintable(lauf.fehler));
+    QStringList daten;
+    for (const QString &zeile : lauf.ausgabe.split(u'\n', Qt::SkipEmptyParts))
+        daten << zeile.section(u'\t', 0, 0);
+    QCOMPARE(daten, ausgabe);
+    QCOMPARE(kontenmappe({ QStringLiteral("buchungen") }).ausgabe, QString());
 }
 
 QTEST_GUILESS_MAIN(TstBatch)

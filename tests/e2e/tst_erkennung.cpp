@@ -64,8 +64,8 @@ void TstErkennung::cleanup()
     m_mappe.reset();
 }
 
-// The heading line comes over as 0,00 dated today and the closing balance
-// without accounts; the local account book books neither. "03/01/2023" is
+// The heading line and the closing balance hold neither a date nor an
+// amount: they are no bookings. "03/01/2023" is
 // 3 January, since "15/01/2023" in the same file can only be day first.
 void TstErkennung::nurDieUmsaetzeKommenAn()
 {
@@ -119,7 +119,7 @@ void TstErkennung::stapelNenntDieKodierung()
         fehler.contains(QStringLiteral("Die Datei scheint UTF-8 kodiert zu sein; eingestellt ist ISOLatin1. "
                                        "Mit --set Encoding=2 wird sie als UTF-8 gelesen.")),
         qPrintable(fehler));
-    QCOMPARE(QString::fromUtf8(batch.readAllStandardOutput()).count(u'\n'), 5);
+    QCOMPARE(QString::fromUtf8(batch.readAllStandardOutput()).count(u'\n'), 3);
 }
 
 QTEST_MAIN(TstErkennung)

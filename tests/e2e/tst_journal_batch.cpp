@@ -29,6 +29,8 @@ private Q_SLOTS:
     void skriptfehlerDannDerRest();
     void abgeschossenDannDerRest();
     void unbrauchbaresJournalStopptDenLauf();
+    void zweiteSendungWirdAbgewiesen();
+    void ersteSendungenZugleich();
 
 private:
     struct Lauf
@@ -44,6 +46,10 @@ private:
     // The payees of the bookings in the account book, in booking order.
     QStringList gebucht();
     bool mappeAendern(const char *sql);
+    // A copy of the batch program in a bundle of its own whose booking
+    // script only notes the payee, after `pause` seconds, in "gebucht.txt"
+    // beside it; the account book lists Girokonto and Sparbuch.
+    QString testdoppel(const QString &pause);
 
     QTemporaryDir m_ordner;
     QString m_batch = QStringLiteral(CSVIMPORT_BUNDLE_MACOS "/csv-import-batch");
@@ -119,13 +125,34 @@ bool TstJournalBatch::mappeAendern(const char *sql)
     return ok;
 }
 
+QString TstJournalBatch::testdoppel(const QString &pause)
+{
+    const QString bundle = m_ordner.filePath(QStringLiteral("Testdoppel.app/Contents"));
+    QDir().mkpath(bundle + u"/MacOS");
+    QDir().mkpath(bundle + u"/Resources");
+    const QString batch = bundle + u"/MacOS/csv-import-batch";
+    QFile::remove(batch);
+    if (!QFile::copy(m_batch, batch))
+        qFatal("Kann %s nicht kopieren", qPrintable(batch));
+    const auto skript = [&](const QString &name, const QByteArray &text) {
+        QFile f(bundle + u"/Resources/" + name);
+        if (!f.open(QIODevice::WriteOnly) || f.write("#!/bin/sh\n" + text) < 0)
+            qFatal("Kann %s nicht schreiben", qPrintable(f.fileName()));
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    skript(QStringLiteral("Kontennamen ermitteln.scpt"), "printf 'Girokonto, Sparbuch'\n");
+    skript(QStringLiteral("buchungViaDA3.scpt"),
+        "sleep " + pause.toLatin1() + "\nprintf '%s\\n' \"$7\" >> \"$(dirname \"$0\")/gebucht.txt\"\n");
+    return batch;
+}
+
 void TstJournalBatch::zweimalGesendetNichtsNeues()
 {
     const QString datei = auszug(QStringLiteral("januar.csv"), { "A", "B", "C" });
     Lauf lauf = senden(datei);
     QCOMPARE(lauf.status, 0);
-    QCOMPARE(lauf.fehler,
-        QStringLiteral("3 Buchungen übergeben, 1 Zeile ausgelassen: 1 außerhalb des Datumsbereichs.\n"));
+    QCOMPARE(
+        lauf.fehler, QStringLiteral("3 Buchungen übergeben, 1 Zeile ausgelassen: 1 keine Umsatzzeile.\n"));
 
     lauf = senden(datei);
     QCOMPARE(lauf.status, 0);
@@ -142,9 +169,8 @@ void TstJournalBatch::zweimalGesendetNichtsNeues()
     // A dry run marks them; --allow-duplicates hands them over anyway.
     lauf = senden(datei, { QStringLiteral("--dry-run") });
     QCOMPARE(lauf.ausgabe.count(QStringLiteral("\tbereits übergeben am ")), 3);
-    QVERIFY2(
-        lauf.fehler.endsWith(QStringLiteral("0 Buchungen würden übergeben, 1 Zeile ausgelassen: 1 außerhalb "
-                                            "des Datumsbereichs.\n")),
+    QVERIFY2(lauf.fehler.endsWith(QStringLiteral("0 Buchungen würden übergeben, 1 Zeile ausgelassen: 1 keine "
+                                                 "Umsatzzeile.\n")),
         qPrintable(lauf.fehler));
     lauf = senden(datei, { QStringLiteral("--allow-duplicates") });
     QCOMPARE(lauf.status, 0);
@@ -198,8 +224,7 @@ void TstJournalBatch::skriptfehlerDannDerRest()
     lauf = senden(datei);
     QCOMPARE(lauf.status, 0);
     QVERIFY2(lauf.fehler.endsWith(QStringLiteral("2 bereits übergebene Buchungen ausgelassen.\n3 Buchungen "
-                                                 "übergeben, 1 Zeile ausgelassen: 1 außerhalb des "
-                                                 "Datumsbereichs.\n")),
+                                                 "übergeben, 1 Zeile ausgelassen: 1 keine Umsatzzeile.\n")),
         qPrintable(lauf.fehler));
     QCOMPARE(gebucht(), QStringList({ "A", "B", "C", "D", "E" }));
 
@@ -279,6 +304,77 @@ void TstJournalBatch::unbrauchbaresJournalStopptDenLauf()
     QCOMPARE(gebucht(), QStringList({ "A" }));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("kein Journal\n"));
+}
+
+// Two sends of one statement into one account at once, from two
+// processes: the second is turned away at once, nothing is doubled.
+void TstJournalBatch::zweiteSendungWirdAbgewiesen()
+{
+    const QString doppel = testdoppel(QStringLiteral("0.2"));
+    const QString gebuchtTxt = QFileInfo(doppel).path() + u"/../Resources/gebucht.txt";
+    const QString datei = auszug(QStringLiteral("januar.csv"), { "A", "B", "C", "D", "E" });
+    const QStringList argumente { QStringLiteral("--settings"),
+        QStringLiteral(CSVIMPORT_FIXTURES "/batch/einstellungen.plist"), QStringLiteral("--account"),
+        QStringLiteral("Girokonto"), QStringLiteral("--from"), QStringLiteral("01.01.2024"),
+        QStringLiteral("--to"), QStringLiteral("31.01.2024"), datei };
+
+    QProcess erste;
+    erste.setProcessEnvironment(m_umgebung);
+    erste.start(doppel, argumente);
+    QVERIFY(erste.waitForStarted());
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!QFile::exists(gebuchtTxt) && uhr.elapsed() < 60000)
+        QThread::msleep(5);
+    QVERIFY(QFile::exists(gebuchtTxt));
+
+    QProcess zweite;
+    zweite.setProcessEnvironment(m_umgebung);
+    zweite.start(doppel, argumente);
+    QVERIFY(zweite.waitForFinished(60000));
+    QCOMPARE(zweite.exitCode(), 1);
+    const QString fehler = QString::fromUtf8(zweite.readAllStandardError());
+    QVERIFY2(fehler.startsWith(QStringLiteral("Gerade läuft eine andere Übergabe an „Girokonto“ (seit "))
+            && fehler.contains(
+                QStringLiteral(", Prozess %1). Bitte warten, bis sie fertig ist.").arg(erste.processId())),
+        qPrintable(fehler));
+    QVERIFY(erste.state() == QProcess::Running);
+
+    QVERIFY(erste.waitForFinished(60000));
+    QCOMPARE(erste.exitCode(), 0);
+    QFile gebucht(gebuchtTxt);
+    QVERIFY(gebucht.open(QIODevice::ReadOnly));
+    QCOMPARE(gebucht.readAll(), QByteArray("A\nB\nC\nD\nE\n"));
+}
+
+// Two first sends into two accounts at once, while there is no journal yet:
+// both create it, neither stops.
+void TstJournalBatch::ersteSendungenZugleich()
+{
+    const QString doppel = testdoppel(QStringLiteral("0"));
+    const QString journal = m_umgebung.value(QStringLiteral("FINOXA_JOURNAL"));
+    for (int versuch = 0; versuch < 6; ++versuch) {
+        QDir(QFileInfo(journal).path()).removeRecursively();
+        QList<QProcess *> prozesse;
+        for (const QString &konto : { QStringLiteral("Girokonto"), QStringLiteral("Sparbuch") }) {
+            auto *p = new QProcess(this);
+            p->setProcessEnvironment(m_umgebung);
+            p->start(doppel,
+                { QStringLiteral("--settings"),
+                    QStringLiteral(CSVIMPORT_FIXTURES "/batch/einstellungen.plist"),
+                    QStringLiteral("--account"), konto, QStringLiteral("--from"),
+                    QStringLiteral("01.01.2024"), QStringLiteral("--to"), QStringLiteral("31.01.2024"),
+                    auszug(konto + u".csv", { konto }) });
+            prozesse << p;
+        }
+        for (QProcess *p : std::as_const(prozesse)) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            delete p;
+        }
+        const Lauf laeufe = batch({ QStringLiteral("--journal") });
+        QCOMPARE(laeufe.ausgabe.count(u'\n'), 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstJournalBatch)

@@ -6,6 +6,7 @@
 #include "form/Importprotokoll.h"
 #include "form/Vorschau.h"
 #include "form/VorschauModell.h"
+#include "journal/Sendesperre.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void unbrauchbaresJournal();
     void importprotokollZeigtDieLaeufe();
     void vorschauZeigtBereitsUebergebene();
+    void nichtNebenEinerAnderenUebergabe();
 
 private:
     QString auszug(int anzahl);
@@ -298,8 +300,7 @@ void TstJournalFenster::vorschauZeigtBereitsUebergebene()
     for (int z = 0; z < modell->rowCount(); ++z)
         spalte << modell->index(z, VorschauModell::Ausgelassen).data().toString();
     const QString bereits = QStringLiteral("bereits übergeben am ") + heute;
-    QCOMPARE(
-        spalte, QStringList({ QStringLiteral("außerhalb des Datumsbereichs"), bereits, bereits, QString() }));
+    QCOMPARE(spalte, QStringList({ QStringLiteral("keine Umsatzzeile"), bereits, bereits, QString() }));
     QVERIFY(modell->index(1, VorschauModell::ErsterText + 6).data(Qt::ForegroundRole).isValid());
     QVERIFY(!modell->index(3, VorschauModell::ErsterText + 6).data(Qt::ForegroundRole).isValid());
     vorschau->close();
@@ -307,6 +308,29 @@ void TstJournalFenster::vorschauZeigtBereitsUebergebene()
     QFile nachher(m_einstellungen->journal());
     QVERIFY(nachher.open(QIODevice::ReadOnly));
     QCOMPARE(nachher.readAll(), journal);
+}
+
+// Another send into the account holds its lock: this one is told at once
+// and hands over nothing.
+void TstJournalFenster::nichtNebenEinerAnderenUebergabe()
+{
+    Sendesperre andere;
+    QVERIFY(andere.nehmen(m_einstellungen->journal(), QStringLiteral("Girokonto")).ok());
+    Fenster1 fenster(m_plattform, m_mappe->skripte());
+    fenster.Event_Open();
+    const QString datei = auszug(2);
+    senden(fenster, datei);
+    QCOMPARE(m_plattform.meldungen.size(), 1);
+    QVERIFY2(m_plattform.meldungen.first().startsWith(
+                 QStringLiteral("Gerade läuft eine andere Übergabe an „Girokonto“ (seit ")),
+        qPrintable(m_plattform.meldungen.first()));
+    QCOMPARE(m_plattform.fragen.size(), 0);
+    QCOMPARE(m_plattform.modal, 0);
+    QCOMPARE(gebucht().size(), 0);
+
+    andere.freigeben();
+    senden(fenster, datei);
+    QCOMPARE(gebucht().size(), 2);
 }
 
 QTEST_MAIN(TstJournalFenster)

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void voreinstellungLaedt();
     void befehlOeffnen();
     void beispielauszug();
+    void camtDatei();
 
 private:
     QString schreibe(const QString &name, const QByteArray &inhalt);
@@ -365,6 +366,59 @@ void TstFensterLaden::beispielauszug()
         QTest::mouseClick(f1->Spaltennamen_benennen(), Qt::LeftButton);
         QVERIFY(f1->grab().save(foto));
     }
+}
+
+void TstFensterLaden::camtDatei()
+{
+    // Two accounts in one camt.053 in ISO 8859-1, the second one's balances off.
+    const auto stmt = [](const char *iban, const char *bal, const char *ntry) {
+        return QStringLiteral("<Stmt><Id>S-%1</Id><Acct><Id><IBAN>%1</IBAN></Id></Acct>%2%3</Stmt>")
+            .arg(QString::fromLatin1(iban), QString::fromLatin1(bal), QString::fromLatin1(ntry));
+    };
+    const QString xml = u"<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.04\"><BkToCstmrStmt>"
+        + stmt(
+            "DE02120300000000202051", "", "<Ntry><Amt Ccy=\"EUR\">1</Amt><CdtDbtInd>CRDT</CdtDbtInd></Ntry>")
+        + stmt("CH9300762011623852957",
+            "<Bal><Tp><CdOrPrtry><Cd>OPBD</Cd></CdOrPrtry></Tp><Amt "
+            "Ccy=\"CHF\">10</Amt><CdtDbtInd>CRDT</CdtDbtInd>"
+            "<Dt><Dt>2024-03-01</Dt></Dt></Bal><Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp>"
+            "<Amt Ccy=\"CHF\">0</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2024-03-01</Dt></Dt></Bal>",
+            "<Ntry><Amt "
+            "Ccy=\"CHF\">2.5</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>2024-03-01</Dt>"
+            "</BookgDt><NtryDtls><TxDtls><RltdPties><Cdtr><Nm>Bäckerei Zürich</Nm></Cdtr></RltdPties>"
+            "</TxDtls></NtryDtls></Ntry>")
+        + u"</BkToCstmrStmt></Document>";
+    const QString pfad = schreibe(QStringLiteral("auszug.xml"), xml.toLatin1());
+    f1->pop_Encoding()->setCurrentIndex(int(Zeichensatz::WindowsANSI));
+    plattform.dateiAntworten = { pfad };
+    plattform.frageAntworten = { QStringLiteral("CH9300762011623852957") };
+    QTest::mouseClick(f1->btn_datei(), Qt::LeftButton);
+
+    // Asked which account, told of the balance; the set encoding plays no part.
+    QCOMPARE(plattform.protokoll,
+        QStringList(
+            { "dialog", "frage: Die Datei enthält Umsätze mehrerer Konten. Welches soll gelesen werden?",
+                "meldung: Der Kontoauszug vom 01.03.2024 geht nicht auf: Anfangssaldo 10,00 + Umsätze "
+                "\u22122,50 ≠ "
+                "Endsaldo 0,00." }));
+    QCOMPARE(plattform.knoepfeJeFrage,
+        QList<QStringList>({ { "*DE02120300000000202051", "CH9300762011623852957", "Abbrechen" } }));
+    QCOMPARE(tabelle(),
+        QStringList({ "Buchungstag|Valuta|Betrag|Währung|Gegenpartei|IBAN Gegenpartei|Verwendungszweck|"
+                      "Buchungstext|Status|Referenz|Konto|Auszug",
+            "2024-03-01||-2,50|CHF|Bäckerei "
+            "Zürich||||gebucht||CH9300762011623852957|S-CH9300762011623852957" }));
+    QCOMPARE(f1->auszug.referenzspalte, 10);
+    pruefeStimmigkeit();
+
+    // Cancelled, the table stays as it was.
+    plattform.protokoll.clear();
+    QTest::mouseClick(f1->PushButton1(), Qt::LeftButton);
+    QCOMPARE(plattform.protokoll,
+        QStringList({ "frage: Die Datei enthält Umsätze mehrerer Konten. Welches soll gelesen werden?" }));
+    QCOMPARE(tabelle().size(), 2);
+    QCOMPARE(f1->auszug.trennzeichen, QStringLiteral("\t"));
+    pruefeStimmigkeit();
 }
 
 QTEST_MAIN(TstFensterLaden)

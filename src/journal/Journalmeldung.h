@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// What the journal was doing when SQLite failed.
+enum class Journaltaetigkeit { Oeffnen, Lesen, Schreiben, Anlegen, Umstellen };
+
+// The German message for a failure of SQLite on the journal at `pfad`: what
+// happened and what the user can do, SQLite's own words in parentheses.
+// `code` is SQLite's (extended) result code.
+QString journalmeldung(const QString &pfad, Journaltaetigkeit was, int code, const QString &sqliteText);

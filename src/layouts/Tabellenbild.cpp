@@ -1,0 +1,137 @@
+#include "layouts/Tabellenbild.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+bool istLeer(const QString &zeile) { return zeile.trimmed().isEmpty(); }
+
+Zellart art(const QStringList &zeile, qsizetype spalte)
+{
+    return spalte < zeile.size() ? zellart(zeile[spalte]) : Zellart::Leer;
+}
+
+} // namespace
+
+Tabellenbild tabellenbild(const Dateiprobe &probe, const QString &trennzeichen)
+{
+    Tabellenbild bild;
+    bild.trennzeichen = trennzeichen;
+    const qsizetype anzahl = std::min(probe.zeilen.size(), bildzeilen);
+    for (qsizetype i = 0; i < anzahl; ++i) {
+        bild.zellen << zellen(probe.zeilen[i], trennzeichen);
+        const QStringList &zeile = bild.zellen.constLast();
+        if (zeile.size() < 2)
+            continue;
+        bool datum = false;
+        bool betrag = false;
+        for (const QString &zelle : zeile) {
+            const Zellart a = zellart(zelle);
+            datum = datum || a == Zellart::Datum;
+            betrag = betrag || a == Zellart::Betrag;
+        }
+        if (datum && betrag)
+            bild.datenzeilen << i;
+    }
+    if (bild.datenzeilen.isEmpty())
+        return bild;
+    // The heading: the nearest line above the first booking that is not
+    // blank, has cells, and holds neither a date nor an amount.
+    for (qsizetype i = bild.datenzeilen.front() - 1; i >= 0; --i) {
+        if (istLeer(probe.zeilen[i]))
+            continue;
+        const QStringList &zeile = bild.zellen[i];
+        const bool nurWoerter = std::none_of(zeile.cbegin(), zeile.cend(), [](const QString &zelle) {
+            const Zellart a = zellart(zelle);
+            return a == Zellart::Datum || a == Zellart::Betrag;
+        });
+        if (zeile.size() >= 2 && nurWoerter)
+            bild.kopfzeile = i;
+        break;
+    }
+    return bild;
+}
+
+Zellart Tabellenbild::spaltenart(qsizetype spalte) const
+{
+    std::array<qsizetype, 6> anzahl {};
+    const auto von = [&anzahl](Zellart a) { return anzahl[std::size_t(a)]; };
+    for (const qsizetype i : datenzeilen)
+        ++anzahl[std::size_t(art(zellen[i], spalte))];
+    const qsizetype voll = datenzeilen.size() - von(Zellart::Leer);
+    if (voll == 0)
+        return Zellart::Leer;
+    for (const Zellart a : { Zellart::Datum, Zellart::Zahl, Zellart::Text })
+        if (von(a) == voll)
+            return a;
+    if (von(Zellart::Betrag) + von(Zellart::Zahl) == voll)
+        return Zellart::Betrag;
+    return Zellart::Text;
+}
+
+double Tabellenbild::anteil(qsizetype spalte, Zellart gesucht) const
+{
+    qsizetype voll = 0;
+    qsizetype treffer = 0;
+    for (const qsizetype i : datenzeilen) {
+        const Zellart a = art(zellen[i], spalte);
+        if (a == Zellart::Leer)
+            continue;
+        ++voll;
+        if (a == gesucht || (gesucht == Zellart::Betrag && a == Zellart::Zahl))
+            ++treffer;
+    }
+    return voll == 0 ? 0.0 : double(treffer) / double(voll);
+}
+
+qsizetype Tabellenbild::spaltenzahl() const
+{
+    qsizetype hoechstens = 0;
+    for (const qsizetype i : datenzeilen)
+        hoechstens = std::max(hoechstens, zellen[i].size());
+    return hoechstens;
+}
+
+QString Tabellenbild::ueberschrift(qsizetype spalte) const
+{
+    if (kopfzeile < 0 || spalte >= zellen[kopfzeile].size())
+        return {};
+    return zellen[kopfzeile][spalte].simplified();
+}
+
+QString Tabellenbild::beispiel(qsizetype spalte) const
+{
+    for (const qsizetype i : datenzeilen)
+        if (spalte < zellen[i].size() && !zellen[i][spalte].trimmed().isEmpty())
+            return zellen[i][spalte].simplified();
+    return {};
+}
+
+QString vermutetesTrennzeichen(const Dateiprobe &probe)
+{
+    QString bestes = QStringLiteral(";");
+    qsizetype besteZeilen = 0;
+    const qsizetype anzahl = std::min(probe.zeilen.size(), bildzeilen);
+    for (const QString &kandidat :
+        { QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(","), QStringLiteral("|") }) {
+        // Many lines of the same cell count, and many cells in them: a
+        // separator that also stands inside texts cuts a few lines in two.
+        QHash<qsizetype, qsizetype> haeufigkeit;
+        for (qsizetype i = 0; i < anzahl; ++i) {
+            const qsizetype n = zellen(probe.zeilen[i], kandidat).size();
+            if (n >= 2)
+                ++haeufigkeit[n];
+        }
+        qsizetype zeilen = 0;
+        for (auto it = haeufigkeit.cbegin(); it != haeufigkeit.cend(); ++it)
+            zeilen = std::max(zeilen, it.value() * (it.key() - 1));
+        if (zeilen > besteZeilen) {
+            besteZeilen = zeilen;
+            bestes = kandidat;
+        }
+    }
+    return bestes;
+}
