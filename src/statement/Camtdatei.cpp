@@ -61,7 +61,7 @@ qint64 ohneDoppelte(Camtkonto &ziel, const Camtkonto &neu)
     };
     const QByteArray gebucht = camtGebucht.toUtf8();
     QSet<QByteArray> bekannt;
-    for (QByteArrayView zeile : QByteArrayView(ziel.zeilen).split('\n')) {
+    for (const QByteArray &zeile : ziel.zeilen.split('\n')) {
         const auto [referenz, status] = referenzUndStatus(zeile);
         if (!referenz.isEmpty() && status == gebucht)
             bekannt.insert(referenz.toByteArray());
