@@ -27,6 +27,9 @@ void Fenster1::Laden()
 {
     if (!auszugLesen())
         return;
+    // A recognised layout settles the encoding too: one question per load.
+    if (bankformatNachDemLaden())
+        return;
     // Asked once per load: the reload below asks nothing.
     const int eingestellt = pop_Encoding()->currentIndex();
     const std::optional<Zeichensatz> passend = kodierungshinweisFuerDatei(f, eingestellt);

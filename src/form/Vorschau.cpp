@@ -66,6 +66,8 @@ void Vorschau::aktualisieren()
     const Laufeingabe eingabe = m_fenster.laufeingabe();
     auto vorschau = std::make_shared<const Buchungsvorschau>(eingabe);
     QString zusammenfassung = vorschau->zusammenfassung();
+    if (const QString bankformat = m_fenster.bankformatVermerk(); !bankformat.isEmpty())
+        zusammenfassung = bankformat + u' ' + zusammenfassung;
 
     // Read only: a preview never creates or changes the journal.
     std::shared_ptr<const Abgleich> abgleich;
