@@ -15,7 +15,7 @@ if ! clang-format --dry-run --Werror "${quellen[@]}"; then
 fi
 
 kern=()
-for ordner in text statement presets booking bridge settings importform journal; do
+for ordner in text statement presets booking bridge settings importform journal layouts; do
     if [ -d "src/$ordner" ]; then
         kern+=("src/$ordner")
     fi

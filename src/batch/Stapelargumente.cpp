@@ -241,5 +241,6 @@ QString stapelHilfe()
                          "Rückgabewert: 0 bei Erfolg; 1 wenn die Spaltennummern nicht passen, der\n"
                          "Kontoauszug nicht gelesen werden kann, ein Skript fehlschlägt oder das\n"
                          "Importprotokoll nicht nutzbar ist (ohne --allow-duplicates); 2 bei\n"
-                         "falschen Argumenten oder wenn weder Datum noch Betrag zugeordnet sind.\n");
+                         "falschen Argumenten, wenn weder Datum noch Betrag zugeordnet sind oder\n"
+                         "--layout auto kein Bankformat findet, das genau passt.\n");
 }

@@ -294,6 +294,13 @@ void wendeAn(const Bankformat &format, Importformular &formular)
     formular.status = format.formular.status;
 }
 
+bool istAngewandt(const Bankformat &format, const Importformular &formular)
+{
+    Importformular angewandt = formular;
+    wendeAn(format, angewandt);
+    return angewandt == formular;
+}
+
 Bankformat bankformatAusFormular(
     const QString &name, const Importformular &formular, const Bankformaterkennung &erkennung)
 {

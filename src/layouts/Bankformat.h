@@ -62,6 +62,10 @@ Ergebnis<void> schreibeBankformat(const QString &pfad, const Bankformat &format)
 // column widths, the self-defined column and the account stay.
 void wendeAn(const Bankformat &format, Importformular &formular);
 
+// The form holds what the layout would write: applying it would change
+// nothing, so there is nothing to ask.
+bool istAngewandt(const Bankformat &format, const Importformular &formular);
+
 // The layout a user saves from the window: the form's fields and the
 // loaded file's heading as its recognition.
 Bankformat bankformatAusFormular(

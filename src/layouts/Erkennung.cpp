@@ -66,7 +66,8 @@ QString eingabeFuer(const QString &trennzeichen)
 }
 
 // Where the `n`-th column (from 1) of the layout's heading stands in the
-// file's, found by its name; 0 when it is gone. Columns past the heading
+// file's, found by its name; 0 when it is gone. A renamed column of a
+// heading as long as before keeps its place. Columns past the heading
 // (lines longer than their heading) move with the heading's end.
 qint64 neueSpalte(qint64 n, const QStringList &alt, const QStringList &neu)
 {
@@ -82,7 +83,7 @@ qint64 neueSpalte(qint64 n, const QStringList &alt, const QStringList &neu)
         if (neu[i] == name && gesehen++ == vorkommen)
             return i + 1;
     }
-    return 0;
+    return alt.size() == neu.size() && !alt.contains(neu[n - 1]) ? n : 0;
 }
 
 QString neueSpalten(const QString &feld, const QStringList &alt, const QStringList &neu)
@@ -178,8 +179,11 @@ std::optional<Naehe> pruefeKopfzeile(const Bankformat &format, qsizetype index, 
     const qsizetype gefunden = std::find(zeilen.cbegin(), zeilen.cend(), kopf) - zeilen.cbegin();
     if (gefunden < zeilen.size()) {
         treffer.kopfzeile = gefunden + 1;
+        QStringList vorhanden;
         for (const QString &vorspann : format.erkennung.vorspann) {
-            if (vorspannZeile(zeilen, normalisiert(zellen(vorspann, trennzeichen)), gefunden) < 0)
+            if (vorspannZeile(zeilen, normalisiert(zellen(vorspann, trennzeichen)), gefunden) >= 0)
+                vorhanden << vorspann;
+            else
                 treffer.aenderungen
                     << QStringLiteral("Vor der Kopfzeile fehlt die Zeile „%1“.").arg(vorspann.simplified());
         }
@@ -189,9 +193,11 @@ std::optional<Naehe> pruefeKopfzeile(const Bankformat &format, qsizetype index, 
                                        .arg(treffer.kopfzeile)
                                        .arg(soll);
         treffer.passung = treffer.aenderungen.isEmpty() ? Passung::Genau : Passung::Aehnlich;
-        if (treffer.passung == Passung::Aehnlich)
+        if (treffer.passung == Passung::Aehnlich) {
             treffer.angepasst = angepasst(
                 format, kopf, kopf, schnitte.roh(trennzeichen)[gefunden], trennzeichen, treffer.kopfzeile);
+            treffer.angepasst.erkennung.vorspann = vorhanden;
+        }
         return Naehe { 1.0, treffer };
     }
 

@@ -117,7 +117,8 @@ QString vermutetesTrennzeichen(const Dateiprobe &probe)
     const qsizetype anzahl = std::min(probe.zeilen.size(), bildzeilen);
     for (const QString &kandidat :
         { QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(","), QStringLiteral("|") }) {
-        // How many lines share the most common cell count of two or more.
+        // Many lines of the same cell count, and many cells in them: a
+        // separator that also stands inside texts cuts a few lines in two.
         QHash<qsizetype, qsizetype> haeufigkeit;
         for (qsizetype i = 0; i < anzahl; ++i) {
             const qsizetype n = zellen(probe.zeilen[i], kandidat).size();
@@ -125,8 +126,8 @@ QString vermutetesTrennzeichen(const Dateiprobe &probe)
                 ++haeufigkeit[n];
         }
         qsizetype zeilen = 0;
-        for (const qsizetype h : std::as_const(haeufigkeit))
-            zeilen = std::max(zeilen, h);
+        for (auto it = haeufigkeit.cbegin(); it != haeufigkeit.cend(); ++it)
+            zeilen = std::max(zeilen, it.value() * (it.key() - 1));
         if (zeilen > besteZeilen) {
             besteZeilen = zeilen;
             bestes = kandidat;

@@ -161,7 +161,8 @@ public:
         return std::nullopt;
     }
 
-    // The free text column whose cells differ most, as a payee's do.
+    // The free text column whose cells differ most, as a payee's do; a
+    // column of times or codes without letters is no payee.
     std::optional<qsizetype> vielfaeltigsterText() const
     {
         std::optional<qsizetype> beste;
@@ -170,8 +171,15 @@ public:
             if (!frei(k) || !istText(k))
                 continue;
             QSet<QString> werte;
-            for (const qsizetype i : m_bild.datenzeilen)
-                werte.insert(m_bild.zellen[i].value(k).simplified());
+            qsizetype mitBuchstaben = 0;
+            for (const qsizetype i : m_bild.datenzeilen) {
+                const QString zelle = m_bild.zellen[i].value(k).simplified();
+                werte.insert(zelle);
+                mitBuchstaben
+                    += std::any_of(zelle.cbegin(), zelle.cend(), [](QChar c) { return c.isLetter(); });
+            }
+            if (mitBuchstaben * 2 < m_bild.datenzeilen.size())
+                continue;
             if (werte.size() > besteAnzahl) {
                 besteAnzahl = werte.size();
                 beste = k;
@@ -229,8 +237,10 @@ Vorschlag schlageVor(const Dateiprobe &probe)
     waehle(ed_valuta, valutaspalte);
 
     // The amount: one column, or a debit and a credit column.
-    const std::optional<qsizetype> soll = auswahl.finde({ Rolle::Soll }, betrag);
-    const std::optional<qsizetype> haben = auswahl.finde({ Rolle::Haben }, betrag);
+    // A debit or credit column may be empty at the file's start.
+    const auto betragOderLeer = [&](qsizetype k) { return betrag(k) || bild.spaltenart(k) == Zellart::Leer; };
+    const std::optional<qsizetype> soll = auswahl.finde({ Rolle::Soll }, betragOderLeer);
+    const std::optional<qsizetype> haben = auswahl.finde({ Rolle::Haben }, betragOderLeer);
     if (!waehle(ed_betrag, auswahl.finde({ Rolle::Betrag }, betrag, true))) {
         if (soll || haben) {
             waehle(ed_betrag, haben);
@@ -263,6 +273,11 @@ Vorschlag schlageVor(const Dateiprobe &probe)
                 beschreibung = k;
         if (!beschreibung && zweck && zweckRang(bild.ueberschrift(*zweck)) == 3)
             beschreibung = zweck;
+        for (const int rang : { 3, 2 }) {
+            for (qsizetype k = 0; k < auswahl.spalten() && !beschreibung; ++k)
+                if (auswahl.frei(k) && k != zweck && zweckRang(bild.ueberschrift(k)) == rang && text(k))
+                    beschreibung = k;
+        }
         if (!beschreibung)
             beschreibung = auswahl.vielfaeltigsterText();
         if (beschreibung)

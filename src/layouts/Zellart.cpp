@@ -43,7 +43,9 @@ bool istBetrag(QStringView text)
     static const QRegularExpression muster(
         QStringLiteral("^([+-]?)\\s*(?:€|EUR|CHF|USD|GBP|Fr\\.|\\$|£)?\\s*([+-]?)\\s*"
                        "(\\d{1,3}(?:[.,'’ \\x{00A0}\\x{202F}]\\d{3})+|\\d+)([.,]\\d{1,2})?"
-                       "\\s*([+-]?)\\s*(?:€|EUR|CHF|USD|GBP|Fr\\.|\\$|£)?\\s*([+-]?)$"));
+                       "\\s*([+-]?)\\s*(?:€|EUR|CHF|USD|GBP|Fr\\.|\\$|£)?\\s*([+-]?)$"),
+        // \\s takes the no-break spaces some banks put before the currency.
+        QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch treffer = muster.match(text);
     if (!treffer.hasMatch())
         return false;
