@@ -7,6 +7,7 @@
 #include "booking/Textpuffer.h"
 #include "booking/Textschritte.h"
 #include "booking/Zeilenfelder.h"
+#include "statement/Feldschnitt.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -16,13 +17,15 @@
 namespace {
 
 // The index of the last line that contains the start marker, 0 when none
-// does or the marker is empty. That line is itself imported.
+// does or the marker is empty. That line is itself imported. The marker is
+// looked for in the line as the table shows it, without quotes.
 qint64 startzeile(const QStringList &zeilen, qint64 anzahl, QStringView marke)
 {
     if (marke.isEmpty())
         return 0;
+    QString puffer;
     for (qint64 i = anzahl - 1; i >= 0; --i) {
-        if (Text::enthaelt(zeilen.at(i), marke))
+        if (Text::enthaelt(Feldschnitt::ohneQuotes(zeilen.at(i), puffer), marke))
             return i;
     }
     return 0;
@@ -128,13 +131,15 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
     const qint64 start = startzeile(auszug.zeilen, anzahl, formular.text(Textfeld::ed_startpos));
     // One pass before the run, touching every line once: how "/" dates are
     // read, and the field count a line is compared with.
+    const Feldschnitt schnitt(auszug.trennzeichen);
+    QString ohneQuotes;
     Feldanzahlen feldanzahlen;
     Schraegstrichsuche schraegstriche;
     for (qint64 i = 0; i < anzahl; ++i) {
         const QString &zeile = auszug.zeilen.at(i);
-        feldanzahlen.zaehle(feldanzahl(zeile, auszug.trennzeichen, auszug.anz_spalten));
+        feldanzahlen.zaehle(feldanzahl(zeile, schnitt, auszug.anz_spalten));
         if (i >= start && z.datum >= 1 && schraegstriche.folge() != Schraegstrichfolge::TagZuerst)
-            schraegstriche.pruefe(feldAn(zeile, auszug.trennzeichen, z.datum));
+            schraegstriche.pruefe(feldAn(zeile, schnitt, z.datum, ohneQuotes));
     }
     const bool tagZuerst = formular.datumsfolge == Datumsfolge::Automatisch
         ? schraegstriche.folge() == Schraegstrichfolge::TagZuerst
@@ -161,7 +166,7 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
             buchungsdatum = arbeitsdatum;
         }
         if (felder.vorhanden(z.valuta))
-            valutaschritt(felder.feld(z.valuta), arbeitsdatum, buchung.valuta);
+            valutaschritt(felder.feld(z.valuta), arbeitsdatum, buchung.valuta, tagZuerst);
         klientschritt(z, felder, buchung.klient);
         if (felder.vorhanden(z.soll_haben))
             richtung.kennzeichenschritt(felder.feld(z.soll_haben));

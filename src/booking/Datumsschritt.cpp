@@ -57,10 +57,9 @@ bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool t
     return gelesen;
 }
 
-void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta)
+void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta, bool tagZuerst)
 {
-    arbeitsdatum.liesText(feld);
-    arbeitsdatum.schreibeText(valuta);
+    datumsschritt(feld, arbeitsdatum, valuta, tagZuerst);
 }
 
 bool bereichstest(

@@ -31,10 +31,10 @@ Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt);
 // `tagZuerst`) into the working date and writes it to `datum`. Returns false
 // when the field gave no date and the working date stayed as it was.
 bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool tagZuerst = false);
-// Reads the value-date column as a date text into the working date and
-// writes it to `valuta`; a value date that cannot be read gives the date the
-// working date holds.
-void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta);
+// Reads the value-date column by the rules of the date step, "/" order
+// included, into the working date and writes it to `valuta`; a value date
+// that cannot be read gives the date the working date holds.
+void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta, bool tagZuerst = false);
 // The working date becomes the row's booking date at the start of its day,
 // the day `datum` was written from, and is tested against the range. Reading
 // `datum` back instead would make the year 23 of "15.01.23" the year 2023.

@@ -1,5 +1,6 @@
 #include "booking/Schraegstrichfolge.h"
 
+#include "text/Datum.h"
 #include "text/Text.h"
 
 namespace {
@@ -25,29 +26,17 @@ void Schraegstrichsuche::pruefe(QStringView feld)
         ohneNul = Text::ersetzeAlleBytes(feld, QStringView(&nul, 1), {});
         feld = ohneNul;
     }
-    // The "-" rule comes first in the date step.
+    // As in the date step: the time of day goes first, then the "-" rule
+    // comes before the "/" rule.
+    feld = Datum::ohneUhrzeit(feld);
     if (feld.contains(u'-'))
         return;
     m_folge = nurTagZuerst(feld) ? Schraegstrichfolge::TagZuerst : Schraegstrichfolge::MonatZuerst;
 }
 
-QStringView feldAn(QStringView zeile, const QString &trennzeichen, qint64 spalte)
+QStringView feldAn(QStringView zeile, const Feldschnitt &schnitt, qint64 spalte, QString &puffer)
 {
-    // A one-sign separator that is no letter needs no case-blind search:
-    // this runs over every line before the run.
-    if (trennzeichen.size() != 1 || trennzeichen[0].isLetter())
-        return Text::feld(zeile, trennzeichen, spalte);
-    if (spalte < 1)
-        return {};
-    qsizetype anfang = 0;
-    for (qint64 n = 1; n < spalte; ++n) {
-        const qsizetype stelle = zeile.indexOf(trennzeichen[0], anfang);
-        if (stelle < 0)
-            return {};
-        anfang = stelle + 1;
-    }
-    const qsizetype ende = zeile.indexOf(trennzeichen[0], anfang);
-    return zeile.sliced(anfang, (ende < 0 ? zeile.size() : ende) - anfang);
+    return schnitt.feld(zeile, spalte, puffer);
 }
 
 Schraegstrichfolge erkenneSchraegstrichfolge(
@@ -55,8 +44,10 @@ Schraegstrichfolge erkenneSchraegstrichfolge(
 {
     Schraegstrichsuche suche;
     if (datumsspalte >= 1) {
+        const Feldschnitt schnitt(auszug.trennzeichen);
+        QString puffer;
         for (qint64 i = std::max<qint64>(von, 0); i < bis; ++i)
-            suche.pruefe(feldAn(auszug.zeilen.at(i), auszug.trennzeichen, datumsspalte));
+            suche.pruefe(feldAn(auszug.zeilen.at(i), schnitt, datumsspalte, puffer));
     }
     return suche.folge();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "statement/Feldschnitt.h"
 #include "statement/Kontoauszug.h"
 
 #include <QString>
@@ -27,8 +28,8 @@ private:
     Schraegstrichfolge m_folge = Schraegstrichfolge::Keine;
 };
 
-// Field `spalte` (from 1) of a line, as the row fields cut it.
-QStringView feldAn(QStringView zeile, const QString &trennzeichen, qint64 spalte);
+// Field `spalte` (from 1) of a line, as the row fields cut it; may be a view of `puffer`.
+QStringView feldAn(QStringView zeile, const Feldschnitt &schnitt, qint64 spalte, QString &puffer);
 
 // The date column (from 1) of the lines von … bis - 1.
 Schraegstrichfolge erkenneSchraegstrichfolge(

@@ -1,20 +1,22 @@
 #pragma once
 
-#include <QList>
+#include "statement/Feldschnitt.h"
+
+#include <QString>
 #include <QStringView>
 
 #include <vector>
 
 // The fields of the line being processed, positions 0 to anz_spalten. Made
 // once per run and refilled for every line. The views point into the line,
-// which must outlive them.
+// which must outlive them, or into the object itself.
 class Zeilenfelder
 {
 public:
     explicit Zeilenfelder(qint64 anz_spalten);
 
-    // Cuts the line at every separator. Fields past anz_spalten have no
-    // position and are never read.
+    // Cuts the line into its fields (Feldschnitt). Fields past anz_spalten
+    // have no position and are never read.
     void fuellen(QStringView zeile, QStringView trennzeichen);
 
     // The row's field count, at most anz_spalten.
@@ -30,5 +32,6 @@ private:
     qint64 m_anz_spalten;
     qint64 m_anzahl = 0;
     std::vector<QStringView> m_teile; // at most anz_spalten
-    QList<QStringView> m_alleTeile; // separators of several characters or with letter case
+    Feldschnitt m_schnitt;
+    QString m_ohneQuotes; // the fields that had quotes
 };

@@ -1,7 +1,6 @@
 #include "booking/Zeilenhinweis.h"
 
-#include "statement/Zeichenblock.h"
-#include "text/Text.h"
+#include "statement/Feldschnitt.h"
 
 #include <algorithm>
 
@@ -10,22 +9,6 @@ namespace {
 bool hatZiffer(QStringView text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// The count of `c` in `text`, eight characters at a time: this runs over
-// every line of the statement before the run.
-qint64 anzahlZeichen(QStringView text, char16_t c)
-{
-    using namespace Zeichenblock;
-    const char16_t *p = text.utf16();
-    const char16_t *const ende = p + text.size();
-    const Utf16 gesucht = ueberall(c);
-    qint64 anzahl = 0;
-    for (; ende - p >= breite; p += breite)
-        anzahl += Treffer(lade(p) == gesucht).anzahl();
-    for (; p < ende; ++p)
-        anzahl += *p == c;
-    return anzahl;
 }
 
 QString anzahlText(qint64 anzahl, QStringView was) { return QString::number(anzahl) + u' ' + was; }
@@ -60,14 +43,9 @@ QString Hinweiszaehler::text() const
         + teile.join(QStringLiteral(", "));
 }
 
-qint64 feldanzahl(QStringView zeile, const QString &trennzeichen, qint64 anz_spalten)
+qint64 feldanzahl(QStringView zeile, const Feldschnitt &schnitt, qint64 anz_spalten)
 {
-    // A single sign is counted directly; letters and longer separators are
-    // compared as the row fields compare them.
-    const bool einzeln = trennzeichen.size() == 1 && !trennzeichen[0].isLetter();
-    return std::min<qint64>(anz_spalten,
-        einzeln ? anzahlZeichen(zeile, trennzeichen[0].unicode()) + 1
-                : Text::feldAnzahl(zeile, trennzeichen));
+    return std::min<qint64>(anz_spalten, schnitt.anzahl(zeile));
 }
 
 void Feldanzahlen::uebertrage()
@@ -93,9 +71,10 @@ qint64 Feldanzahlen::haeufigste()
 
 qint64 haeufigsteFeldanzahl(const Kontoauszug &auszug, qint64 anzahl)
 {
+    const Feldschnitt schnitt(auszug.trennzeichen);
     Feldanzahlen feldanzahlen;
     for (qint64 i = 0; i < anzahl; ++i)
-        feldanzahlen.zaehle(feldanzahl(auszug.zeilen.at(i), auszug.trennzeichen, auszug.anz_spalten));
+        feldanzahlen.zaehle(feldanzahl(auszug.zeilen.at(i), schnitt, auszug.anz_spalten));
     return feldanzahlen.haeufigste();
 }
 

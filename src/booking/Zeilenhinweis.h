@@ -1,5 +1,6 @@
 #pragma once
 
+#include "statement/Feldschnitt.h"
 #include "statement/Kontoauszug.h"
 
 #include <QHash>
@@ -47,7 +48,7 @@ struct Hinweiszaehler
 };
 
 // A line's field count as the row fields of a run count it: at most anz_spalten.
-qint64 feldanzahl(QStringView zeile, const QString &trennzeichen, qint64 anz_spalten);
+qint64 feldanzahl(QStringView zeile, const Feldschnitt &schnitt, qint64 anz_spalten);
 
 // Which field count most lines have; of two equally common counts the larger.
 class Feldanzahlen

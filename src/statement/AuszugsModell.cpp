@@ -28,6 +28,7 @@ void AuszugsModell::setzeAuszug(const Kontoauszug *auszug)
 {
     beginResetModel();
     m_auszug = auszug;
+    m_schnitt = Feldschnitt(auszug ? auszug->trennzeichen : QString());
     m_ueberschriften.clear();
     m_marken.clear();
     endResetModel();
@@ -63,24 +64,33 @@ QVariant AuszugsModell::data(const QModelIndex &index, int role) const
     if (anfang < 0)
         return QString();
     // Only as much of the field is looked at as tells whether it is longer
-    // than a cell shows, however long it is.
+    // than a cell shows, however long it is, unless quotes are in the way.
     const QStringView rest = QStringView(m_auszug->zeilen.at(index.row())).sliced(anfang);
-    const QStringView trenner = m_auszug->trennzeichen;
-    const QStringView sicht = rest.first(std::min(rest.size(), Text::anzeigeZeichen + 1 + trenner.size()));
-    return Text::anzeigeText(Text::feld(sicht, trenner, 1));
+    const QStringView sicht
+        = rest.first(std::min(rest.size(), Text::anzeigeZeichen + 1 + m_schnitt.trennzeichen().size()));
+    const QStringView anfangsstueck = sicht.first(m_schnitt.feldende(sicht, 0));
+    if (!anfangsstueck.contains(u'"'))
+        return Text::anzeigeText(anfangsstueck);
+    const QStringView feld = rest.first(m_schnitt.feldende(rest, 0));
+    QString ohneQuotes;
+    ohneQuotes.reserve(Text::anzeigeZeichen + 1);
+    for (qsizetype i = 0; i < feld.size() && ohneQuotes.size() <= Text::anzeigeZeichen; ++i) {
+        if (feld[i] != u'"')
+            ohneQuotes += feld[i];
+    }
+    return Text::anzeigeText(ohneQuotes);
 }
 
 qsizetype AuszugsModell::feldAnfang(int zeile, qsizetype feld) const
 {
     const QString &text = m_auszug->zeilen.at(zeile);
-    const QString &trenner = m_auszug->trennzeichen;
     if (text.size() <= langeZeile)
-        return Text::feldAnfang(text, trenner, feld);
+        return m_schnitt.feldanfang(text, feld);
     const QList<Marke> &m = marken(zeile);
     const auto danach = std::upper_bound(
         m.begin(), m.end(), feld, [](qsizetype f, const Marke &marke) { return f < marke.feld; });
     const Marke &vorher = *(danach - 1);
-    return Text::feldAnfang(text, trenner, feld, vorher.feld, vorher.anfang);
+    return m_schnitt.feldanfang(text, feld, vorher.feld, vorher.anfang);
 }
 
 const QList<AuszugsModell::Marke> &AuszugsModell::marken(int zeile) const
@@ -92,11 +102,10 @@ const QList<AuszugsModell::Marke> &AuszugsModell::marken(int zeile) const
         m_marken.clear();
 
     const QString &text = m_auszug->zeilen.at(zeile);
-    const QString &trenner = m_auszug->trennzeichen;
     QList<Marke> m { { 1, 0 } };
     qsizetype feld = 1;
     qsizetype anfang = 0;
-    while ((anfang = Text::feldAnfang(text, trenner, feld + 1, feld, anfang)) >= 0) {
+    while ((anfang = m_schnitt.feldanfang(text, feld + 1, feld, anfang)) >= 0) {
         ++feld;
         if (feld % markenAbstand == 0 || anfang - m.last().anfang >= langeZeile)
             m.append({ feld, anfang });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "statement/Feldschnitt.h"
 #include "statement/Kontoauszug.h"
 
 #include <QAbstractTableModel>
@@ -7,9 +8,9 @@
 #include <QList>
 
 // The statement table: one row per line of a Kontoauszug, anz_spalten columns.
-// A cell is cut from its line when the view asks for it, so the model holds
-// nothing per cell and a file of a million lines shows at once. A cell shows
-// at most the start of its field (Text::anzeigeText); the lines stay whole.
+// A cell is cut from its line (Feldschnitt) when the view asks for it, so the
+// model holds nothing per cell and a file of a million lines shows at once. A
+// cell shows at most the start of its field (Text::anzeigeText); the lines stay whole.
 class AuszugsModell : public QAbstractTableModel
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ private:
     const QList<Marke> &marken(int zeile) const;
 
     const Kontoauszug *m_auszug = nullptr;
+    Feldschnitt m_schnitt { QString() };
     // Only for the long lines the view asked for lately: the rows on screen.
     mutable QHash<int, QList<Marke>> m_marken;
     // Only the headings given by name; the numbered ones are made when asked for,

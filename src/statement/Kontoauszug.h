@@ -7,7 +7,9 @@
 // Invariant: anz_zeilen == zeilen.size().
 struct Kontoauszug
 {
-    QStringList zeilen; // the cleaned lines, in file order
+    // The cleaned lines, in file order; a line keeps its quotes only where a
+    // quoted field holds the separator. Cut them with Feldschnitt.
+    QStringList zeilen;
     qint64 anz_zeilen = 0;
     qint64 anz_spalten = 0; // largest field count of a line holding the separator
     QString trennzeichen; // the separator in effect

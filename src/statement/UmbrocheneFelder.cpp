@@ -1,12 +1,11 @@
 #include "statement/UmbrocheneFelder.h"
 
+#include "statement/Feldschnitt.h"
 #include "text/Text.h"
 
 #include <map>
 
 namespace {
-
-constexpr qint64 hoechstensZeilen = 10;
 
 struct Verbindung
 {
@@ -32,37 +31,62 @@ qint64 haeufigsteAnzahl(const std::vector<qint64> &anzahlen)
     return beste;
 }
 
+// The field count of a line in the form loading keeps it.
+qint64 bereinigteAnzahl(const Feldschnitt &schnitt, QString zeile)
+{
+    schnitt.bereinige(zeile);
+    return schnitt.anzahl(zeile);
+}
+
+// Whether the last quote of `zeile` stands where a field begins, once the
+// quotes are gone.
+bool letzteQuoteAmFeldanfang(QStringView zeile, const QString &trenner)
+{
+    const qsizetype letzte = zeile.lastIndexOf(u'"');
+    QString puffer;
+    const QStringView davor = Feldschnitt::ohneQuotes(zeile.first(letzte), puffer);
+    return davor.isEmpty()
+        || (davor.size() >= trenner.size() && Text::gleich(davor.last(trenner.size()), trenner));
+}
+
 } // namespace
 
-void fuegeUmbrocheneFelderZusammen(Kontoauszug &auszug, const std::vector<UngeradeZeile> &ungerade)
+void fuegeUmbrocheneFelderZusammen(Kontoauszug &auszug, const std::vector<ZeileMitQuotes> &mitQuotes)
 {
-    const QString &trenner = auszug.trennzeichen;
-    // Without a separator every line has one field, so the count proves nothing.
-    if (ungerade.size() < 2 || trenner.isEmpty() || trenner.contains(u'"'))
+    if (mitQuotes.empty())
         return;
+    const Feldschnitt schnitt(auszug.trennzeichen);
     QStringList &zeilen = auszug.zeilen;
-    std::vector<qint64> anzahlen(zeilen.size());
-    for (qsizetype i = 0; i < zeilen.size(); ++i)
-        anzahlen[i] = Text::feldAnzahl(zeilen.at(i), trenner);
-    const qint64 ziel = haeufigsteAnzahl(anzahlen);
+    std::vector<qint64> ungerade;
+    for (const ZeileMitQuotes &z : mitQuotes) {
+        if (z.ungerade)
+            ungerade.push_back(z.zeile);
+    }
 
     // Quotes pair up within a line, so the line that closes an open quote is
     // the next one with an odd number of them.
     std::vector<Verbindung> verbindungen;
+    std::vector<qint64> anzahlen;
+    qint64 ziel = 0;
+    if (ungerade.size() >= 2) {
+        anzahlen.resize(zeilen.size());
+        for (qsizetype i = 0; i < zeilen.size(); ++i)
+            anzahlen[i] = schnitt.anzahl(zeilen.at(i));
+        for (const ZeileMitQuotes &z : mitQuotes)
+            anzahlen[z.zeile] = bereinigteAnzahl(schnitt, zeilen.at(z.zeile));
+        ziel = haeufigsteAnzahl(anzahlen);
+    }
     for (std::size_t k = 0; k + 1 < ungerade.size();) {
-        const auto [von, stelle] = ungerade[k];
-        const qint64 bis = ungerade[k + 1].zeile;
-        const QStringView erste = zeilen.at(von);
-        const bool feldanfang = stelle == 0
-            || (stelle >= trenner.size()
-                && Text::gleich(erste.sliced(stelle - trenner.size(), trenner.size()), trenner));
-        if (feldanfang && bis - von < hoechstensZeilen) {
+        const qint64 von = ungerade[k];
+        const qint64 bis = ungerade[k + 1];
+        if (bis - von < umbruchHoechstensZeilen
+            && letzteQuoteAmFeldanfang(zeilen.at(von), auszug.trennzeichen)) {
             QString verbunden = zeilen.at(von);
             for (qint64 i = von + 1; i <= bis; ++i) {
                 verbunden += u' ';
                 verbunden += zeilen.at(i);
             }
-            if (Text::feldAnzahl(verbunden, trenner) == ziel) {
+            if (bereinigteAnzahl(schnitt, verbunden) == ziel) {
                 verbindungen.push_back({ von, bis, std::move(verbunden) });
                 k += 2;
                 continue;
@@ -70,6 +94,9 @@ void fuegeUmbrocheneFelderZusammen(Kontoauszug &auszug, const std::vector<Ungera
         }
         ++k;
     }
+
+    for (const ZeileMitQuotes &z : mitQuotes)
+        schnitt.bereinige(zeilen[z.zeile]);
     if (verbindungen.empty())
         return;
 
@@ -85,6 +112,7 @@ void fuegeUmbrocheneFelderZusammen(Kontoauszug &auszug, const std::vector<Ungera
     for (Verbindung &v : verbindungen) {
         for (; i < v.von; ++i)
             nimm(std::move(zeilen[i]), anzahlen[i]);
+        schnitt.bereinige(v.zeile);
         nimm(std::move(v.zeile), ziel);
         i = v.bis + 1;
     }

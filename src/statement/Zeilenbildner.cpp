@@ -1,7 +1,8 @@
 #include "statement/Zeilenbildner.h"
 
 #include "statement/Zeichenblock.h"
-#include "text/Text.h"
+
+#include <algorithm>
 
 using namespace Zeichenblock;
 
@@ -14,6 +15,7 @@ bool ohneGrossKlein(QChar c) { return c.toLower() == c && c.toUpper() == c && c.
 Zeilenbildner::Zeilenbildner(const QString &trennzeichen)
     : m_macRoman(MacRoman::zeichen())
     , m_gewoehnlichBis(m_macRoman.durchgehendBis())
+    , m_schnitt(trennzeichen)
 {
     m_auszug.trennzeichen = trennzeichen;
     // A quote is gone before the fields are counted, so as a separator it is
@@ -21,6 +23,7 @@ Zeilenbildner::Zeilenbildner(const QString &trennzeichen)
     m_einzeln
         = trennzeichen.size() == 1 && ohneGrossKlein(trennzeichen.front()) && trennzeichen.front() != u'"';
     m_zaehlzeichen = m_einzeln ? trennzeichen.front().unicode() : u'\0';
+    m_quotesWirken = !trennzeichen.isEmpty() && !trennzeichen.contains(u'"');
 }
 
 void Zeilenbildner::erwarte(qint64 gelesen, qint64 gesamt)
@@ -58,42 +61,27 @@ void Zeilenbildner::nimmZeilen(QString &text)
     const Utf16 ab = ueberall(grenze);
     const Utf16 trennerBlock = ueberall(m_zaehlzeichen);
     qint64 trenner = m_trenner;
-    // Trimming at the end comes before the quotes go, so it stops just past the last quote.
-    qsizetype nachQuote = m_nachQuote;
     qint64 quotes = m_quotes;
     const char16_t *zeilenbeginn = lesen;
     bool offen = m_offen;
     while (true) {
-        // Copy ordinary characters a block at a time, dropping the quotes of a block
-        // that holds nothing else unusual; stop at the first character that needs more.
+        // Copy ordinary characters a block at a time; stop at the first one that needs more.
         while (ende - lesen >= breite) {
             const Utf16 b = lade(lesen);
             speichere(schreiben, b);
-            const Utf16 quoteTreffer = b == quote;
-            const Utf16 harte = (b == lf) | (b == cr) | (b >= ab);
-            const Treffer besondere(harte | quoteTreffer);
+            const Treffer besondere((b == lf) | (b == cr) | (b >= ab));
             const Treffer getrennt(b == trennerBlock);
+            const Treffer gequotet(b == quote);
             if (besondere.keiner()) {
                 trenner += getrennt.anzahl();
+                quotes += gequotet.anzahl();
                 lesen += breite;
                 schreiben += breite;
                 continue;
             }
-            if (Treffer(harte).keiner()) {
-                trenner += getrennt.anzahl();
-                quotes += Treffer(quoteTreffer).anzahl();
-                for (qsizetype i = 0; i < breite; ++i) {
-                    const char16_t c = lesen[i];
-                    const bool istQuote = c == u'"';
-                    *schreiben = c;
-                    schreiben += !istQuote;
-                    nachQuote = istQuote ? schreiben - anfang : nachQuote;
-                }
-                lesen += breite;
-                continue;
-            }
             const int n = besondere.erster();
             trenner += getrennt.anzahlVor(n);
+            quotes += gequotet.anzahlVor(n);
             lesen += n;
             schreiben += n;
             break;
@@ -103,9 +91,8 @@ void Zeilenbildner::nimmZeilen(QString &text)
 
         char16_t c = *lesen++;
         if (c == u'\n' || c == u'\r') {
-            zeileFertig(schreiben - anfang, nachQuote, trenner, quotes);
+            zeileFertig(schreiben - anfang, trenner, quotes);
             schreiben = anfang;
-            nachQuote = 0;
             trenner = 0;
             quotes = 0;
             if (c == u'\r') {
@@ -116,9 +103,6 @@ void Zeilenbildner::nimmZeilen(QString &text)
             }
             zeilenbeginn = lesen;
             offen = false;
-        } else if (c == u'"') {
-            nachQuote = schreiben - anfang;
-            ++quotes;
         } else {
             if (c >= grenze && !m_macRoman.enthaelt(c)) {
                 if (QChar::isHighSurrogate(c) && lesen < ende && QChar::isLowSurrogate(*lesen))
@@ -127,40 +111,65 @@ void Zeilenbildner::nimmZeilen(QString &text)
             }
             *schreiben++ = c;
             trenner += c == m_zaehlzeichen;
+            quotes += c == u'"';
         }
     }
     m_geschrieben = schreiben - anfang;
     m_trenner = trenner;
-    m_nachQuote = nachQuote;
     m_quotes = quotes;
     m_offen = offen || zeilenbeginn < ende;
     text.resize(0);
 }
 
-void Zeilenbildner::zeileFertig(qsizetype laenge, qsizetype nachQuote, qint64 trenner, qint64 quotes)
+void Zeilenbildner::zeileFertig(qsizetype laenge, qint64 trenner, qint64 quotes)
 {
-    if (quotes % 2 != 0)
-        m_ungerade.push_back({ m_auszug.zeilen.size(), nachQuote });
-    const char16_t *const zeichen = reinterpret_cast<const char16_t *>(m_zeile.constData());
-    while (laenge > nachQuote && (zeichen[laenge - 1] == u' ' || zeichen[laenge - 1] == u'\t')) {
+    char16_t *const zeichen = reinterpret_cast<char16_t *>(m_zeile.data());
+    // A quote is no blank, so the trimming stops just past the last one.
+    while (laenge > 0 && (zeichen[laenge - 1] == u' ' || zeichen[laenge - 1] == u'\t')) {
         --laenge;
         trenner -= zeichen[laenge] == m_zaehlzeichen;
     }
+    const qint64 index = m_auszug.zeilen.size();
+    const QStringView roh(zeichen, laenge);
+    bool mitQuotes = false;
+    qint64 anzahl = -1;
+    if (quotes > 0 && m_quotesWirken) {
+        // A line that may belong to a field a line break has cut keeps its
+        // quotes until the lines are joined; so does one whose quotes keep a
+        // separator from cutting.
+        const bool ungerade = quotes % 2 != 0;
+        const bool dazwischen = m_letzteUngerade >= 0 && index - m_letzteUngerade < umbruchHoechstensZeilen;
+        if (ungerade || dazwischen) {
+            m_mitQuotes.push_back({ index, ungerade });
+            m_letzteUngerade = ungerade ? index : m_letzteUngerade;
+            mitQuotes = true;
+        }
+        if (m_schnitt.schuetzt(roh)) {
+            mitQuotes = true;
+            anzahl = m_schnitt.anzahl(roh);
+        } else if (mitQuotes && !m_einzeln) {
+            anzahl = m_schnitt.anzahl(Feldschnitt::ohneQuotes(roh, m_ohneQuotes));
+        }
+    }
+    if (quotes > 0 && !mitQuotes) {
+        char16_t *const bis = std::remove(zeichen, zeichen + laenge, u'"');
+        laenge = bis - zeichen;
+    }
     QString zeile(reinterpret_cast<const QChar *>(zeichen), laenge);
 
-    if (!m_einzeln)
-        trenner = m_auszug.trennzeichen.isEmpty() ? 0 : Text::feldAnzahl(zeile, m_auszug.trennzeichen) - 1;
-    if (trenner > 0)
-        m_auszug.anz_spalten = qMax(m_auszug.anz_spalten, trenner + 1);
+    if (anzahl < 0)
+        anzahl = m_einzeln ? trenner + 1 : m_schnitt.anzahl(zeile);
+    if (anzahl > 1)
+        m_auszug.anz_spalten = qMax(m_auszug.anz_spalten, anzahl);
     m_auszug.zeilen.append(std::move(zeile));
 }
 
 Kontoauszug Zeilenbildner::schliesse()
 {
     if (m_offen || m_auszug.zeilen.isEmpty())
-        zeileFertig(m_geschrieben, m_nachQuote, m_trenner, m_quotes);
+        zeileFertig(m_geschrieben, m_trenner, m_quotes);
     m_auszug.anz_zeilen = m_auszug.zeilen.size();
-    fuegeUmbrocheneFelderZusammen(m_auszug, m_ungerade);
-    m_ungerade.clear();
+    fuegeUmbrocheneFelderZusammen(m_auszug, m_mitQuotes);
+    m_mitQuotes.clear();
     return std::exchange(m_auszug, Kontoauszug {});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "statement/Feldschnitt.h"
 #include "statement/Kontoauszug.h"
 #include "statement/MacRoman.h"
 #include "statement/UmbrocheneFelder.h"
@@ -7,7 +8,7 @@
 #include <QString>
 
 // Cuts decoded text into cleaned lines as it arrives, chunk by chunk: the line
-// ends, the Mac OS Roman set, the quotes, the trimming and the separator count.
+// ends, the Mac OS Roman set, the quotes, the trimming and the field count.
 // Runs of characters that need none of this are copied eight at a time, so a
 // line costs little more than its own QString.
 class Zeilenbildner
@@ -24,21 +25,26 @@ public:
     Kontoauszug schliesse();
 
 private:
-    void zeileFertig(qsizetype laenge, qsizetype nachQuote, qint64 trenner, qint64 quotes);
+    void zeileFertig(qsizetype laenge, qint64 trenner, qint64 quotes);
 
     const MacRoman &m_macRoman;
-    const char16_t m_gewoehnlichBis; // below it, all but CR, LF and '"' is copied as it is
+    const char16_t m_gewoehnlichBis; // below it, all but CR and LF is copied as it is
+    const Feldschnitt m_schnitt;
     Kontoauszug m_auszug;
     bool m_einzeln; // the separator is one character without letter case
+    bool m_quotesWirken; // quotes can keep the separator from cutting
     // That character, counted as the lines are cleaned; otherwise unused.
     char16_t m_zaehlzeichen;
 
-    QString m_zeile; // the cleaned part of the unfinished line, at its front
+    QString m_zeile; // the unfinished line as read, at its front
     qsizetype m_geschrieben = 0; // its length
     qint64 m_trenner = 0; // separators in it
-    qsizetype m_nachQuote = 0; // just past the last quote of it: trimming at the end stops there
-    qint64 m_quotes = 0; // quotes dropped from it
-    std::vector<UngeradeZeile> m_ungerade;
+    qint64 m_quotes = 0; // quotes in it
+    // The lines kept with their quotes until the lines are joined, and the
+    // last of them with an odd number of quotes.
+    std::vector<ZeileMitQuotes> m_mitQuotes;
+    qint64 m_letzteUngerade = -1;
+    QString m_ohneQuotes;
     bool m_offen = false; // characters have been read since the last line end
     bool m_lfNachCr = false; // the last line ended in CR: a LF next is part of that end
 };

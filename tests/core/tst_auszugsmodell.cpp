@@ -62,7 +62,7 @@ void TstAuszugsModell::tabelle_data()
 
     QTest::newRow("Felder, kurze Zeile, Zeile ohne Trenner")
         << QByteArray("a;b;c\nd;e\nVorspann\n\"x;y\";z") << ";"
-        << QStringList { "Spalte 1|Spalte 2|Spalte 3", "a|b|c", "d|e|", "Vorspann||", "x|y|z" };
+        << QStringList { "Spalte 1|Spalte 2|Spalte 3", "a|b|c", "d|e|", "Vorspann||", "x;y|z|" };
     QTest::newRow("Trenner aus mehreren Zeichen, Groß/klein gleich")
         << QByteArray("1ab2AB3\n4") << "ab" << QStringList { "Spalte 1|Spalte 2|Spalte 3", "1|2|3", "4||" };
     QTest::newRow("leere Datei: eine Zeile, keine Spalte") << QByteArray() << ";" << QStringList { "", "" };

@@ -357,8 +357,8 @@ void TstBuchungslauf::keinNulInDenTexten()
             "ed_komm2=7", "ed_selbstdef=8", "ed_spaltenname=Re" + QString(QChar(0)) + "f" });
     lauf.eingabe.konto = QStringLiteral("Gi") + QChar(0) + QStringLiteral("ro");
     QVERIFY(lauf.starten().bestanden());
-    // Only the date step reads past the NULs; the value date falls back to the booking date.
-    const QStringList erwartet { "15.01.2023", "15.01.2023", "1250", "Giro", "Unbekannt", "Lebensmittel",
+    // Both date steps read past the NULs.
+    const QStringList erwartet { "15.01.2023", "16.01.2023", "1250", "Giro", "Unbekannt", "Lebensmittel",
         "Rewe", "Einkauf\rBon", "Ref#R-17" };
     QCOMPARE(lauf.senke.buchungen, QList<QStringList> { erwartet });
 

@@ -118,9 +118,11 @@ void TstDatumsschritt::valutaschritt_data()
                          << "17.01.2023";
     QTest::newRow("leer gibt Buchungsdatum") << ""
                                              << "15.01.2023";
-    QTest::newRow("US wird nicht gelesen") << "01/17/2023"
-                                           << "15.01.2023";
-    QTest::newRow("ISO kurz wird nicht gelesen") << "2023-1-17"
+    QTest::newRow("US") << "01/17/2023"
+                        << "17.01.2023";
+    QTest::newRow("ISO kurz") << "2023-1-17"
+                              << "17.01.2023";
+    QTest::newRow("unlesbar gibt Buchungsdatum") << "offen"
                                                  << "15.01.2023";
     QTest::newRow("mit Uhrzeit") << "17.01.2023 10:30:00"
                                  << "17.01.2023";

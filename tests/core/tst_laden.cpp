@@ -1,6 +1,7 @@
 #include "Sonderdatei.h"
 #include "importform/Importformular.h"
 #include "statement/Dekodierer.h"
+#include "statement/Feldschnitt.h"
 #include "statement/Laden.h"
 #include "statement/MacRoman.h"
 #include "text/Text.h"
@@ -238,8 +239,9 @@ void TstLaden::bereinigen_data()
     // Quotes
     QTest::newRow("jedes Feld gequotet")
         << QByteArray("\"a\";\"b\";\"c\"") << iso << ";" << zeilen({ u"a;b;c" }) << qint64(3);
+    // Such a line keeps its quotes, so that it is cut honouring them.
     QTest::newRow("Trenner im gequoteten Feld")
-        << QByteArray("a;\"b;c\";d") << iso << ";" << zeilen({ u"a;b;c;d" }) << qint64(4);
+        << QByteArray("a;\"b;c\";d") << iso << ";" << zeilen({ u"a;\"b;c\";d" }) << qint64(3);
     QTest::newRow("Quotes an Blockgrenzen")
         << QByteArray("\"0123456\";\"789abcdefghij\";\"klmnopqrstuvwxyz\";ABCDEFGHIJKLMNOPQRSTUVWXYZ\"\"")
         << iso << ";" << zeilen({ u"0123456;789abcdefghij;klmnopqrstuvwxyz;ABCDEFGHIJKLMNOPQRSTUVWXYZ" })
@@ -333,8 +335,11 @@ void TstLaden::bereinigen_data()
             + zeilen({ u"a;0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"10;z" })
         << qint64(3);
     QTest::newRow("verbunden nicht die häufigste Feldzahl")
+        << QByteArray("a;b;c\nd;e;f\n1;\"x\ny\";3;4\n") << iso << ";"
+        << zeilen({ u"a;b;c", u"d;e;f", u"1;x", u"y;3;4" }) << qint64(3);
+    QTest::newRow("Umbruch im Feld mit Trenner")
         << QByteArray("a;b;c\nd;e;f\n1;\"x;y\nz;w\";3\n") << iso << ";"
-        << zeilen({ u"a;b;c", u"d;e;f", u"1;x;y", u"z;w;3" }) << qint64(3);
+        << zeilen({ u"a;b;c", u"d;e;f", u"1;\"x;y z;w\";3" }) << qint64(3);
     QTest::newRow("Quote nicht am Feldanfang")
         << QByteArray("a;b;c\nd;e;f\n1;5\" Zoll\nz\";3\n") << iso << ";"
         << zeilen({ u"a;b;c", u"d;e;f", u"1;5 Zoll", u"z;3" }) << qint64(3);
@@ -412,14 +417,17 @@ void TstLaden::zufallsbytes()
     const Kontoauszug &auszug = ergebnis.wert();
     QCOMPARE(auszug.anz_zeilen, auszug.zeilen.size());
     QVERIFY(auszug.anz_zeilen > 100);
+    const Feldschnitt schnitt(trennzeichen);
     qint64 spalten = 0;
     for (const QString &zeile : auszug.zeilen) {
         for (const QChar c : zeile) {
             QVERIFY(MacRoman::zeichen().enthaelt(c.unicode()));
-            QVERIFY(c != u'\n' && c != u'\r' && c != u'"');
+            QVERIFY(c != u'\n' && c != u'\r');
         }
-        if (Text::enthaelt(zeile, trennzeichen))
-            spalten = qMax(spalten, Text::feldAnzahl(zeile, trennzeichen));
+        // Only where they keep a separator from cutting do quotes stay.
+        QCOMPARE(zeile.contains(u'"'), schnitt.schuetzt(zeile));
+        if (const qint64 anzahl = schnitt.anzahl(zeile); anzahl > 1)
+            spalten = qMax(spalten, anzahl);
     }
     QCOMPARE(auszug.anz_spalten, spalten);
 

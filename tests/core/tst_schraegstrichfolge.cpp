@@ -4,6 +4,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(Schraegstrichfolge)
+Q_DECLARE_METATYPE(Datumsfolge)
 
 namespace {
 
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void erkennen();
     void lauf_data();
     void lauf();
+    void valuta_data();
+    void valuta();
     void datumsschrittTagZuerst();
 };
 
@@ -45,6 +48,8 @@ void TstSchraegstrichfolge::erkennen_data()
     QTest::newRow("Jahr zuerst") << QStringList { "2023/01/15" } << Schraegstrichfolge::MonatZuerst;
     QTest::newRow("zweiter Teil 0") << QStringList { "15/0/2023" } << Schraegstrichfolge::MonatZuerst;
     QTest::newRow("Minus-Regel geht vor") << QStringList { "15/01/2023-10:30" } << Schraegstrichfolge::Keine;
+    QTest::newRow("Uhrzeit mit negativem Versatz")
+        << QStringList { "13/01/2023T10:30-05:00" } << Schraegstrichfolge::TagZuerst;
     QTest::newRow("NUL zwischen den Zeichen")
         << QStringList { mitNul(u"15/01/2023") } << Schraegstrichfolge::TagZuerst;
     QTest::newRow("keine Schrägstriche")
@@ -94,6 +99,10 @@ void TstSchraegstrichfolge::lauf_data()
                                     << QStringList { "ed_datum=2", "ed_betrag=1" }
                                     << QStringList { "01.02.2023", "13.02.2023" }
                                     << Schraegstrichfolge::TagZuerst;
+    QTest::newRow("Uhrzeit mit negativem Versatz")
+        << QStringList { "01/02/2023T09:00-05:00;1", "13/01/2023T10:30-05:00;2" }
+        << QStringList { "ed_datum=1", "ed_betrag=2" } << QStringList { "01.02.2023", "13.01.2023" }
+        << Schraegstrichfolge::TagZuerst;
     QTest::newRow("andere Formen bleiben")
         << QStringList { "15/01/2023;1", "2023-01-16;2", "17.01.2023;3" }
         << QStringList { "ed_datum=1", "ed_betrag=2" }
@@ -111,6 +120,45 @@ void TstSchraegstrichfolge::lauf()
     QVERIFY(lauf.starten().bestanden());
     QCOMPARE(lauf.spalte(Testlauf::Datum_), daten);
     QCOMPARE(schraegstrichfolge(lauf.eingabe), folge);
+}
+
+// The value date is read by the same rules as the booking date, in the run's "/" order.
+void TstSchraegstrichfolge::valuta_data()
+{
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<QStringList>("formular");
+    QTest::addColumn<Datumsfolge>("datumsfolge");
+    QTest::addColumn<QStringList>("valuta");
+
+    const QStringList spalten { "ed_datum=1", "ed_valuta=2", "ed_betrag=3", "ed_datumbis=31.12.2030" };
+    QTest::newRow("Miles & More: Monat zuerst")
+        << QStringList { "Voucher date;Date of receipt;Amount", "1/29/2026;1/30/2026;-0.16",
+               "1/28/2026;2/2/2026;-8.44" }
+        << spalten + QStringList { "ed_startpos=1/29" } << Datumsfolge::Automatisch
+        << QStringList { "30.01.2026", "02.02.2026" };
+    QTest::newRow("Tag zuerst nach der Datumsspalte")
+        << QStringList { "15/01/2023;16/01/2023;1", "01/02/2023;03/02/2023;2" } << spalten
+        << Datumsfolge::Automatisch << QStringList { "16.01.2023", "03.02.2023" };
+    QTest::newRow("Tag zuerst nach dem Formular") << QStringList { "01/02/2023;03/02/2023;1" } << spalten
+                                                  << Datumsfolge::TagZuerst << QStringList { "03.02.2023" };
+    QTest::newRow("ISO mit Uhrzeit") << QStringList { "01.02.2023;2023-2-3 10:00;1" } << spalten
+                                     << Datumsfolge::Automatisch << QStringList { "03.02.2023" };
+    QTest::newRow("unlesbar gibt das Buchungsdatum")
+        << QStringList { "15/01/2023;offen;1" } << spalten << Datumsfolge::Automatisch
+        << QStringList { "15.01.2023" };
+}
+
+void TstSchraegstrichfolge::valuta()
+{
+    QFETCH(QStringList, zeilen);
+    QFETCH(QStringList, formular);
+    QFETCH(Datumsfolge, datumsfolge);
+    QFETCH(QStringList, valuta);
+
+    Testlauf lauf(zeilen, formular);
+    lauf.eingabe.formular.datumsfolge = datumsfolge;
+    QVERIFY(lauf.starten().bestanden());
+    QCOMPARE(lauf.spalte(Testlauf::Valuta), valuta);
 }
 
 void TstSchraegstrichfolge::datumsschrittTagZuerst()

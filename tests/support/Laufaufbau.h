@@ -1,6 +1,7 @@
 #pragma once
 
 #include "booking/Buchungslauf.h"
+#include "statement/Feldschnitt.h"
 #include "text/Text.h"
 
 #include <QStringList>
@@ -11,16 +12,17 @@
 // window would leave it.
 
 // The lines as loaded: anz_spalten is the largest field count of a line that
-// holds the separator.
+// has more than one field.
 inline Kontoauszug auszugAus(const QStringList &zeilen, const QString &trennzeichen = QStringLiteral(";"))
 {
     Kontoauszug auszug;
     auszug.zeilen = zeilen;
     auszug.anz_zeilen = zeilen.size();
     auszug.trennzeichen = trennzeichen;
+    const Feldschnitt schnitt(trennzeichen);
     for (const QString &zeile : zeilen) {
-        if (Text::enthaelt(zeile, trennzeichen))
-            auszug.anz_spalten = std::max(auszug.anz_spalten, Text::feldAnzahl(zeile, trennzeichen));
+        if (const qint64 anzahl = schnitt.anzahl(zeile); anzahl > 1)
+            auszug.anz_spalten = std::max(auszug.anz_spalten, anzahl);
     }
     return auszug;
 }

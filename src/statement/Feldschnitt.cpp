@@ -1,0 +1,192 @@
+#include "statement/Feldschnitt.h"
+
+#include "statement/Zeichenblock.h"
+
+#include <algorithm>
+
+namespace {
+
+bool ohneGrossKlein(QChar c) { return c.toLower() == c && c.toUpper() == c && c.toCaseFolded() == c; }
+
+// The quote that closes a field opened just before `von`: the next one that
+// is not doubled; -1 when none does in the line.
+qsizetype schlussquote(QStringView zeile, qsizetype von)
+{
+    while (true) {
+        const qsizetype stelle = zeile.indexOf(u'"', von);
+        if (stelle < 0)
+            return -1;
+        if (stelle + 1 == zeile.size() || zeile[stelle + 1] != u'"')
+            return stelle;
+        von = stelle + 2;
+    }
+}
+
+// Appends `text` without its quotes to `puffer`, which has room for it, so
+// that views of what it held before stay valid.
+QStringView anhaengenOhneQuotes(QStringView text, QString &puffer)
+{
+    const qsizetype anfang = puffer.size();
+    for (const QChar c : text) {
+        if (c != u'"')
+            puffer.append(c);
+    }
+    return QStringView(puffer).sliced(anfang);
+}
+
+} // namespace
+
+Feldschnitt::Feldschnitt(const QString &trennzeichen)
+    : m_trenner(trennzeichen)
+    , m_suchmodus(Qt::CaseSensitive)
+    , m_quotes(!trennzeichen.isEmpty() && !trennzeichen.contains(u'"'))
+{
+    if (!std::all_of(trennzeichen.cbegin(), trennzeichen.cend(), ohneGrossKlein))
+        m_suchmodus = Qt::CaseInsensitive;
+    m_einzeln = trennzeichen.size() == 1 && m_suchmodus == Qt::CaseSensitive;
+    m_zeichen = m_einzeln ? trennzeichen.front().unicode() : u'\0';
+}
+
+qsizetype Feldschnitt::trennerAb(QStringView zeile, qsizetype von) const
+{
+    if (m_trenner.isEmpty())
+        return zeile.size();
+    if (!m_einzeln) {
+        const qsizetype stelle = zeile.indexOf(m_trenner, von, m_suchmodus);
+        return stelle < 0 ? zeile.size() : stelle;
+    }
+    // Fields are short and this runs for every field of a statement: eight
+    // characters at a time, without a library call per field.
+    using namespace Zeichenblock;
+    const char16_t *const zeichen = zeile.utf16();
+    const qsizetype laenge = zeile.size();
+    const Utf16 trenner = ueberall(m_zeichen);
+    qsizetype i = von;
+    for (; laenge - i >= breite; i += breite) {
+        const Treffer treffer(lade(zeichen + i) == trenner);
+        if (!treffer.keiner())
+            return i + treffer.erster();
+    }
+    for (; i < laenge; ++i) {
+        if (zeichen[i] == m_zeichen)
+            return i;
+    }
+    return laenge;
+}
+
+qsizetype Feldschnitt::feldende(QStringView zeile, qsizetype von) const
+{
+    if (m_quotes && von < zeile.size() && zeile[von] == u'"') {
+        const qsizetype schluss = schlussquote(zeile, von + 1);
+        if (schluss >= 0)
+            return trennerAb(zeile, schluss + 1);
+    }
+    return trennerAb(zeile, von);
+}
+
+qsizetype Feldschnitt::feldanfang(QStringView zeile, qsizetype n, qsizetype ab, qsizetype von) const
+{
+    if (n < ab)
+        return -1;
+    for (qsizetype i = ab; i < n; ++i) {
+        const qsizetype ende = feldende(zeile, von);
+        if (ende >= zeile.size())
+            return -1;
+        von = ende + m_trenner.size();
+    }
+    return von;
+}
+
+qsizetype Feldschnitt::einfacheAnzahl(QStringView zeile) const
+{
+    if (m_einzeln) {
+        using namespace Zeichenblock;
+        const char16_t *p = zeile.utf16();
+        const char16_t *const ende = p + zeile.size();
+        const Utf16 trenner = ueberall(m_zeichen);
+        qsizetype anzahl = 1;
+        for (; ende - p >= breite; p += breite)
+            anzahl += Treffer(lade(p) == trenner).anzahl();
+        for (; p < ende; ++p)
+            anzahl += *p == m_zeichen;
+        return anzahl;
+    }
+    qsizetype anzahl = 1;
+    for (qsizetype von = 0; (von = zeile.indexOf(m_trenner, von, m_suchmodus)) >= 0; von += m_trenner.size())
+        ++anzahl;
+    return anzahl;
+}
+
+qsizetype Feldschnitt::anzahl(QStringView zeile) const
+{
+    if (m_trenner.isEmpty())
+        return 1;
+    if (!m_quotes || !zeile.contains(u'"'))
+        return einfacheAnzahl(zeile);
+    qsizetype anzahl = 1;
+    for (qsizetype ende = feldende(zeile, 0); ende < zeile.size(); ++anzahl)
+        ende = feldende(zeile, ende + m_trenner.size());
+    return anzahl;
+}
+
+QStringView Feldschnitt::feld(QStringView zeile, qsizetype n, QString &puffer) const
+{
+    const qsizetype anfang = n < 1 ? -1 : feldanfang(zeile, n);
+    if (anfang < 0)
+        return {};
+    return ohneQuotes(zeile.sliced(anfang, feldende(zeile, anfang) - anfang), puffer);
+}
+
+void Feldschnitt::felder(
+    QStringView zeile, qsizetype hoechstens, std::vector<QStringView> &ziel, QString &puffer) const
+{
+    ziel.clear();
+    if (hoechstens < 1)
+        return;
+    const bool mitQuotes = zeile.contains(u'"');
+    if (mitQuotes) {
+        puffer.resize(0);
+        puffer.reserve(zeile.size());
+    }
+    qsizetype von = 0;
+    while (true) {
+        const qsizetype ende = feldende(zeile, von);
+        const QStringView roh = zeile.sliced(von, ende - von);
+        ziel.push_back(mitQuotes && roh.contains(u'"') ? anhaengenOhneQuotes(roh, puffer) : roh);
+        if (ende >= zeile.size() || qsizetype(ziel.size()) >= hoechstens)
+            return;
+        von = ende + m_trenner.size();
+    }
+}
+
+bool Feldschnitt::schuetzt(QStringView zeile) const
+{
+    if (!m_quotes || !zeile.contains(u'"'))
+        return false;
+    for (qsizetype von = 0;;) {
+        if (von < zeile.size() && zeile[von] == u'"') {
+            const qsizetype schluss = schlussquote(zeile, von + 1);
+            if (schluss >= 0 && trennerAb(zeile, von + 1) < schluss)
+                return true;
+        }
+        const qsizetype ende = feldende(zeile, von);
+        if (ende >= zeile.size())
+            return false;
+        von = ende + m_trenner.size();
+    }
+}
+
+void Feldschnitt::bereinige(QString &zeile) const
+{
+    if (zeile.contains(u'"') && !schuetzt(zeile))
+        zeile.remove(u'"');
+}
+
+QStringView Feldschnitt::ohneQuotes(QStringView text, QString &puffer)
+{
+    if (!text.contains(u'"'))
+        return text;
+    puffer.resize(0);
+    puffer.reserve(text.size());
+    return anhaengenOhneQuotes(text, puffer);
+}
