@@ -1,6 +1,6 @@
 // The preview of a 500,000-line statement: building its records against the
 // bare evaluation of the same statement, the memory the records take, and
-// the real window from opening to its first screen. Run from a Release or
+// the real window from opening to its first screen and to the whole preview. Run from a Release or
 // RelWithDebInfo build; the window is drawn offscreen.
 
 #include "StillePlattform.h"
@@ -8,6 +8,7 @@
 #include "bridge/Prozessausfuehrer.h"
 #include "form/Fenster1.h"
 #include "form/Vorschau.h"
+#include "form/VorschauModell.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -93,10 +94,10 @@ struct Zeit
     double cpu = std::numeric_limits<double>::max();
 };
 
-double cpuMs()
+double cpuMs(clockid_t uhr = CLOCK_THREAD_CPUTIME_ID)
 {
     timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(uhr, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -144,17 +145,41 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // The real window, from the menu command to its first screen.
+    // The real window, from the menu command to its first screen with lines
+    // in the table, and on until the whole preview and its summary show.
     StillePlattform plattform;
     Prozessausfuehrer ausfuehrer;
     Fenster1 fenster(plattform, Skriptbruecke(ausfuehrer, skriptOrdner()));
     fenster.auszug = auszug;
     fenster.setzeFormular(eingabe.formular);
     fenster.pop_konten()->addItem(eingabe.konto);
-    const Zeit fensterzeit = bestZeit([&] {
+    const auto warteAuf = [](const std::function<bool()> &bedingung) {
+        while (!bedingung())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    // Processor time of the whole process here: the preview is built in
+    // a thread of its own.
+    Zeit erstesBild, vollstaendig;
+    for (int i = 0; i < durchgaenge; ++i) {
         delete Vorschau::instanz();
-        Vorschau::zeigen(fenster)->grab();
-    });
+        const double cpuVorher = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        QElapsedTimer uhr;
+        uhr.start();
+        Vorschau *v = Vorschau::zeigen(fenster);
+        warteAuf([&] { return v->modell()->rowCount() > 0; });
+        v->grab();
+        erstesBild.wand = qMin(erstesBild.wand, uhr.nsecsElapsed() / 1e6);
+        erstesBild.cpu = qMin(erstesBild.cpu, cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuVorher);
+        warteAuf([&] { return !v->wirdAufgebaut(); });
+        v->grab();
+        vollstaendig.wand = qMin(vollstaendig.wand, uhr.nsecsElapsed() / 1e6);
+        vollstaendig.cpu = qMin(vollstaendig.cpu, cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuVorher);
+        if (v->modell()->rowCount() != anzahlZeilen) {
+            std::fprintf(
+                stderr, "Vorschaufenster unvollständig: %s\n", qUtf8Printable(v->zusammenfassung()->text()));
+            return 1;
+        }
+    }
 
     std::printf("Statement: %d Zeilen, 12 Felder\n", anzahlZeilen);
     std::printf("%s\n", qUtf8Printable(vorschau.zusammenfassung()));
@@ -162,8 +187,10 @@ int main(int argc, char *argv[])
     std::printf("Auswertung allein:        %8.1f ms | %8.1f ms\n", auswertung.cpu, auswertung.wand);
     std::printf("Vorschau aufbauen:        %8.1f ms | %8.1f ms (%.2f mal die Auswertung)\n", aufbau.cpu,
         aufbau.wand, aufbau.cpu / auswertung.cpu);
-    std::printf("Fenster bis zum 1. Bild:  %8.1f ms | %8.1f ms (Ziel: unter 1000 ms)\n", fensterzeit.cpu,
-        fensterzeit.wand);
+    std::printf(
+        "Fenster bis zum 1. Bild:  %8.1f ms | %8.1f ms (Ziel: unter 1000 ms; Prozessorzeit aller Threads)\n",
+        erstesBild.cpu, erstesBild.wand);
+    std::printf("Fenster bis vollständig:  %8.1f ms | %8.1f ms\n", vollstaendig.cpu, vollstaendig.wand);
     std::printf("Speicher der Vorschau:    %.0f Bytes je Zeile (Sätze und Texte), RSS +%.0f Bytes je Zeile\n",
         double(vorschau.speicherBytes()) / anzahlZeilen, (rssDanach - rssVorher) * 1024.0 / anzahlZeilen);
     return 0;

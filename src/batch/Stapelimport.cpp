@@ -98,21 +98,26 @@ char *schreibeProbelauftext(QStringView text, char *aus)
     return aus;
 }
 
-// Appends one dry-run line (without its line feed) to `ziel`.
-void haengeProbelaufZeileAn(std::initializer_list<QStringView> texte, QByteArray &ziel)
+// Appends one dry-run line (without its line feed) to `ziel`: the nine texts,
+// and `vermerk` as a tenth field when there is one.
+void haengeProbelaufZeileAn(const Buchung &buchung, QStringView vermerk, QByteArray &ziel)
 {
-    qsizetype bedarf = 0;
-    for (const QStringView text : texte)
-        bedarf += 3 * text.size() + 1;
+    const auto &felder = buchungsfelder();
+    qsizetype bedarf = 3 * vermerk.size() + 1;
+    for (const Buchungsfeldangabe &feld : felder)
+        bedarf += 3 * (buchung.*feld.text).size() + 1;
     const qsizetype vorher = ziel.size();
     ziel.resize(vorher + bedarf);
     char *const anfang = ziel.data();
     char *aus = anfang + vorher;
-    bool erster = true;
-    for (const QStringView text : texte) {
-        if (!std::exchange(erster, false))
+    for (const Buchungsfeldangabe &feld : felder) {
+        if (&feld != &felder.front())
             *aus++ = '\t';
-        aus = schreibeProbelauftext(text, aus);
+        aus = schreibeProbelauftext(buchung.*feld.text, aus);
+    }
+    if (!vermerk.isEmpty()) {
+        *aus++ = '\t';
+        aus = schreibeProbelauftext(vermerk, aus);
     }
     ziel.resize(aus - anfang);
 }
@@ -135,17 +140,7 @@ public:
         if (!fehler.isEmpty())
             return Uebergabe::Gescheitert;
         // A booking the journal knows gets a tenth field saying so.
-        const QString vermerk = m_journal.vermerk();
-        if (vermerk.isEmpty())
-            haengeProbelaufZeileAn(
-                { buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto, buchung.an_konto,
-                    buchung.kategorie, buchung.klient, buchung.kommentar, buchung.selbstdefiniert },
-                m_puffer);
-        else
-            haengeProbelaufZeileAn(
-                { buchung.datum, buchung.valuta, buchung.betrag, buchung.von_konto, buchung.an_konto,
-                    buchung.kategorie, buchung.klient, buchung.kommentar, buchung.selbstdefiniert, vermerk },
-                m_puffer);
+        haengeProbelaufZeileAn(buchung, m_journal.vermerk(), m_puffer);
         m_puffer.append('\n');
         if (m_puffer.size() >= puffergroesse)
             leeren();
@@ -226,7 +221,9 @@ QString probelaufZeile(const QStringList &texte)
     for (qsizetype i = 0; i < texte.size(); ++i) {
         if (i > 0)
             zeile.append('\t');
-        haengeProbelaufZeileAn({ texte[i] }, zeile);
+        const qsizetype vorher = zeile.size();
+        zeile.resize(vorher + 3 * texte[i].size());
+        zeile.resize(schreibeProbelauftext(texte[i], zeile.data() + vorher) - zeile.data());
     }
     return QString::fromUtf8(zeile);
 }

@@ -1,3 +1,4 @@
+#include "Programmversion.h"
 #include "batch/Stapelargumente.h"
 #include "batch/Stapelbankformat.h"
 #include "batch/Stapelimport.h"

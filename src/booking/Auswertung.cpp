@@ -73,11 +73,10 @@ void hinweisAnhaengen(QString &hinweis, QStringView text)
 // run and the real run all show the texts without them.
 void ohneNul(Buchung &buchung)
 {
-    for (QString *text :
-        { &buchung.datum, &buchung.valuta, &buchung.betrag, &buchung.von_konto, &buchung.an_konto,
-            &buchung.kategorie, &buchung.klient, &buchung.kommentar, &buchung.selbstdefiniert }) {
-        if (text->contains(QChar(0)))
-            text->remove(QChar(0));
+    for (const Buchungsfeldangabe &feld : buchungsfelder()) {
+        QString &text = buchung.*feld.text;
+        if (text.contains(QChar(0)))
+            text.remove(QChar(0));
     }
     // A category field of NULs alone is as empty as an empty one.
     if (buchung.kategorie.isEmpty())

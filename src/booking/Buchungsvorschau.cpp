@@ -3,6 +3,9 @@
 #include "booking/Laufbilanz.h"
 #include "bridge/Buchungsziel.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -10,18 +13,6 @@ namespace {
 // Large enough that a statement needs few blocks, small enough that the
 // last one wastes little.
 constexpr qsizetype blockgroesse = qsizetype(1) << 20;
-
-constexpr std::array<QString Buchung::*, Buchungsvorschau::anzahlTexte> felder = {
-    &Buchung::datum,
-    &Buchung::valuta,
-    &Buchung::betrag,
-    &Buchung::von_konto,
-    &Buchung::an_konto,
-    &Buchung::kategorie,
-    &Buchung::klient,
-    &Buchung::kommentar,
-    &Buchung::selbstdefiniert,
-};
 
 // A sum that stops at the largest value instead of wrapping.
 void addiere(qint64 &summe, qint64 wert)
@@ -32,15 +23,25 @@ void addiere(qint64 &summe, qint64 wert)
 
 } // namespace
 
-Buchungsvorschau::Buchungsvorschau(const Laufeingabe &eingabe)
+Buchungsvorschau::Buchungsvorschau(const Laufeingabe &eingabe, const Vorschaubeobachter &beobachter)
 {
-    if (eingabe.auszug)
-        m_saetze.reserve(std::size_t(eingabe.auszug->zeilen.size()));
+    if (eingabe.auszug) {
+        m_gesamt = std::min<qint64>(eingabe.auszug->anz_zeilen, eingabe.auszug->zeilen.size());
+        m_saetze.reserve(std::size_t(m_gesamt));
+    }
     m_spaltenfehler = auswerten(eingabe, [&](const Zeilenauswertung &z) {
         aufnehmen(z, eingabe.konto);
+        if (beobachter.anfang && anzahl() == beobachter.ersteZeilen)
+            beobachter.anfang(*this);
+        if (beobachter.fortschritt)
+            beobachter.fortschritt(z.zeile, m_gesamt);
+        if (beobachter.abbrechen && beobachter.abbrechen() && z.zeile < m_gesamt) {
+            m_abgebrochen = true;
+            return false;
+        }
         return true;
     });
-    if (m_spaltenfehler.isEmpty())
+    if (m_spaltenfehler.isEmpty() && !m_abgebrochen)
         m_schraegstrichfolge = schraegstrichfolge(eingabe);
 }
 
@@ -56,10 +57,11 @@ void Buchungsvorschau::aufnehmen(const Zeilenauswertung &z, QStringView konto)
     const bool mitTexten = z.auslassung != Auslassung::VorDatenanfang;
     satz.richtung = mitTexten ? richtungAus(z.buchung, konto) : Richtung::Keine;
 
+    const auto &felder = buchungsfelder();
     qsizetype laenge = z.hinweis.size();
     if (mitTexten)
-        for (const auto feld : felder)
-            laenge += (z.buchung.*feld).size();
+        for (const Buchungsfeldangabe &feld : felder)
+            laenge += (z.buchung.*feld.text).size();
     if (m_bloecke.empty() || m_bloecke.back().capacity() - m_bloecke.back().size() < laenge) {
         m_bloecke.emplace_back();
         m_bloecke.back().reserve(std::max(blockgroesse, laenge));
@@ -67,13 +69,13 @@ void Buchungsvorschau::aufnehmen(const Zeilenauswertung &z, QStringView konto)
     QString &block = m_bloecke.back();
     satz.block = quint32(m_bloecke.size() - 1);
     satz.anfang = quint32(block.size());
-    for (int k = 0; k < anzahlTexte; ++k) {
+    for (int k = 0; k < anzahlBuchungsfelder; ++k) {
         if (mitTexten)
-            block += z.buchung.*felder[std::size_t(k)];
+            block += z.buchung.*felder[std::size_t(k)].text;
         satz.ende[std::size_t(k)] = quint32(block.size() - satz.anfang);
     }
     block += z.hinweis;
-    satz.ende[anzahlTexte] = quint32(block.size() - satz.anfang);
+    satz.ende[anzahlBuchungsfelder] = quint32(block.size() - satz.anfang);
     m_saetze.push_back(satz);
 
     if (z.auslassung != Auslassung::Keine)
@@ -86,26 +88,33 @@ void Buchungsvorschau::aufnehmen(const Zeilenauswertung &z, QStringView konto)
     }
 }
 
-QStringView Buchungsvorschau::text(qint64 i, int feld) const
+QStringView Buchungsvorschau::stueck(qint64 i, int k) const
 {
     const Satz &satz = m_saetze[std::size_t(i)];
-    const quint32 von = feld == 0 ? 0 : satz.ende[std::size_t(feld - 1)];
-    return QStringView(m_bloecke[satz.block]).mid(satz.anfang + von, satz.ende[std::size_t(feld)] - von);
+    const quint32 von = k == 0 ? 0 : satz.ende[std::size_t(k - 1)];
+    return QStringView(m_bloecke[satz.block]).mid(satz.anfang + von, satz.ende[std::size_t(k)] - von);
 }
 
 QString Buchungsvorschau::umsatz(qint64 i) const
 {
     if (auslassung(i) == Auslassung::VorDatenanfang)
         return {};
-    if (auslassung(i) == Auslassung::Keine && bleibtUngebucht(text(i, 2)))
+    const QStringView betrag = text(i, Buchungsfeld::betrag);
+    if (auslassung(i) == Auslassung::Keine && bleibtUngebucht(betrag))
         return ungebuchterBetragText();
-    return geldbetrag(text(i, 2), richtung(i));
+    return geldbetrag(betrag, richtung(i));
 }
 
 QString Buchungsvorschau::zusammenfassung() const
 {
     if (!m_spaltenfehler.isEmpty())
         return m_spaltenfehler;
+    if (m_abgebrochen) {
+        const QLocale deutsch(QLocale::German);
+        return QStringLiteral("Vorschau abgebrochen: Sie zeigt nur die ersten %1 von %2 Zeilen. "
+                              "„Aktualisieren“ baut sie ganz auf.")
+            .arg(deutsch.toString(anzahl()), deutsch.toString(m_gesamt));
+    }
     const qint64 buchungen = m_zaehler[Auslassung::Keine];
     QString text = laufbilanz(buchungen, m_zaehler, true);
     if (buchungen > 0)

@@ -9,7 +9,25 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
 #include <vector>
+
+class Buchungsvorschau;
+
+// Watches the building of a preview from outside, e.g. from another thread
+// than the one that builds it.
+struct Vorschaubeobachter
+{
+    // After line `zeile` of `gesamt` has been evaluated.
+    std::function<void(qint64 zeile, qint64 gesamt)> fortschritt;
+    // Asked after each line; true ends the building there. The lines
+    // evaluated so far are kept.
+    std::function<bool()> abbrechen;
+    // Once the first `ersteZeilen` lines are kept: a copy of the preview so
+    // far, to be shown while the rest is built. It is no longer than that.
+    qint64 ersteZeilen = 0;
+    std::function<void(Buchungsvorschau anfang)> anfang;
+};
 
 // What a send would do with every line of the statement: the nine texts it
 // would hand to the booking script, or why the line is left out, and the
@@ -19,22 +37,24 @@
 class Buchungsvorschau
 {
 public:
-    static constexpr int anzahlTexte = 9; // in the order of Buchung::alsListe
-
     Buchungsvorschau() = default;
     // When the column test fails, spaltenfehler() holds its message and no
     // line is kept.
-    explicit Buchungsvorschau(const Laufeingabe &eingabe);
+    explicit Buchungsvorschau(const Laufeingabe &eingabe, const Vorschaubeobachter &beobachter = {});
 
     const QString &spaltenfehler() const { return m_spaltenfehler; }
+    // Stopped by the observer: only the first anzahl() of the statement's
+    // lines are kept, and the sums cover only those.
+    bool abgebrochen() const { return m_abgebrochen; }
 
     qint64 anzahl() const { return qint64(m_saetze.size()); }
     qint64 zeile(qint64 i) const { return m_saetze[std::size_t(i)].zeile; }
     Auslassung auslassung(qint64 i) const { return m_saetze[std::size_t(i)].auslassung; }
     Richtung richtung(qint64 i) const { return m_saetze[std::size_t(i)].richtung; }
-    // Text `feld` (0 to 8) of line i; empty for a line before the start marker.
-    QStringView text(qint64 i, int feld) const;
-    QStringView hinweis(qint64 i) const { return text(i, anzahlTexte); }
+    // A text of line i as the script would get it; empty for a line before
+    // the start marker.
+    QStringView text(qint64 i, Buchungsfeld feld) const { return stueck(i, int(feld)); }
+    QStringView hinweis(qint64 i) const { return stueck(i, anzahlBuchungsfelder); }
     // The amount as money with its direction ("−1.080,00"), or what the
     // target makes of an amount it books nothing of.
     QString umsatz(qint64 i) const;
@@ -58,14 +78,18 @@ private:
         quint32 block;
         quint32 anfang; // where the line's first text starts in its block
         // Where each text ends, counted from `anfang`; the tenth is the note.
-        std::array<quint32, anzahlTexte + 1> ende;
+        std::array<quint32, anzahlBuchungsfelder + 1> ende;
         Auslassung auslassung;
         Richtung richtung;
     };
 
     void aufnehmen(const Zeilenauswertung &z, QStringView konto);
+    // Piece k of a line's texts: the nine fields in their order, then the note.
+    QStringView stueck(qint64 i, int k) const;
 
     QString m_spaltenfehler;
+    bool m_abgebrochen = false;
+    qint64 m_gesamt = 0; // the statement's lines
     std::vector<Satz> m_saetze;
     std::vector<QString> m_bloecke;
     Auswertungszaehler m_zaehler;

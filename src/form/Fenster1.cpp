@@ -1,5 +1,6 @@
 #include "form/Fenster1.h"
 
+#include "Programmversion.h"
 #include "form/AnkerLayout.h"
 #include "form/Auszugstabelle.h"
 #include "form/Menue.h"
@@ -75,7 +76,7 @@ Fenster1::Fenster1(Plattform &plattform, const Skriptbruecke &skripte, QWidget *
     Q_ASSERT(!s_instanz);
     s_instanz = this;
 
-    setWindowTitle(QStringLiteral("Finoxa CSV-Import v1.2.1"));
+    setWindowTitle(QStringLiteral("Finoxa CSV-Import v" CSVIMPORT_VERSION));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 

@@ -110,6 +110,9 @@ bool Fenster1::_AblageBankformatSichern_Action()
 
 bool Fenster1::_AblageBankformatAnwenden_Action(const Bankformat &format)
 {
+    // Disabled during a send; a call that comes anyway must not reload the statement under the run.
+    if (sendetGerade())
+        return true;
     bankformatUebernehmen(m_dateiprobe.zeilen.isEmpty() ? format : fuerDatei(format, m_dateiprobe),
         Bankformatherkunft::Angewandt);
     return true;

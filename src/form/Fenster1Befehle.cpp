@@ -104,15 +104,19 @@ bool Fenster1::_FileQuit_Action()
     return true;
 }
 
+// Both are disabled during a send; a call that comes anyway must not
+// reload the statement or evaluate it under the run.
 bool Fenster1::_AblageÖffnen_Action()
 {
-    Laden();
+    if (!sendetGerade())
+        Laden();
     return true;
 }
 
 bool Fenster1::_AblageVorschau_Action()
 {
-    Vorschau::zeigen(*this);
+    if (!sendetGerade())
+        Vorschau::zeigen(*this);
     return true;
 }
 

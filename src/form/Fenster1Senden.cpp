@@ -2,6 +2,7 @@
 
 #include "booking/Betrag.h"
 #include "booking/Laufbilanz.h"
+#include "form/Menue.h"
 #include "form/Plattform.h"
 #include "form/Sendelauf.h"
 #include "form/Sendeschutz.h"
@@ -42,7 +43,8 @@ Laufergebnis Fenster1::senden(const Laufeingabe &eingabe)
     }
 
     // The form stays as it is while the run goes on; only "Ende" keeps
-    // working, so that it can offer to stop the run.
+    // working, so that it can offer to stop the run. The menu bar keeps
+    // "Beenden" and what only shows.
     QList<QWidget *> gesperrt;
     for (QWidget *w : m_steuer) {
         if (w != btn_quit() && w->isEnabled()) {
@@ -50,10 +52,12 @@ Laufergebnis Fenster1::senden(const Laufeingabe &eingabe)
             gesperrt.append(w);
         }
     }
+    Menü::instanz().sperren(true);
     Sendelauf lauf(eingabe, m_skripte);
     m_lauf = &lauf;
     ergebnis = lauf.ausfuehren(m_plattform, this, schutz);
     m_lauf = nullptr;
+    Menü::instanz().sperren(false);
     for (QWidget *w : std::as_const(gesperrt))
         w->setEnabled(true);
 

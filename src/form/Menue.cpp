@@ -154,6 +154,30 @@ void Menü::vorbereiten()
         if (v.fenster && v.fenster->isActiveWindow())
             v.vorbereitung();
     }
+    sperreAnwenden();
+}
+
+void Menü::sperren(bool gesperrt)
+{
+    m_gesperrt = gesperrt;
+    if (gesperrt) {
+        sperreAnwenden();
+        return;
+    }
+    for (QAction *a : { m_ablageÖffnen, m_ablageVorschau, m_bankformatAnwenden->menuAction(),
+             m_bankformatSichern, m_datumsfolge->menuAction() })
+        a->setEnabled(true);
+    bearbeitenAktualisieren();
+}
+
+void Menü::sperreAnwenden()
+{
+    if (!m_gesperrt)
+        return;
+    for (QAction *a :
+        { m_ablageÖffnen, m_ablageVorschau, m_bankformatAnwenden->menuAction(), m_bankformatSichern,
+            m_datumsfolge->menuAction(), m_editUndo, m_editCut, m_editCopy, m_editPaste, m_editClear })
+        a->setEnabled(false);
 }
 
 void Menü::ausfuehren(const QString &item)
@@ -202,6 +226,7 @@ void Menü::bearbeitenAktualisieren()
     m_editCopy->setEnabled(feld != nullptr);
     m_editPaste->setEnabled(schreibbar);
     m_editClear->setEnabled(schreibbar);
+    sperreAnwenden();
 }
 
 bool Menü::event(QEvent *ereignis)

@@ -40,6 +40,13 @@ public:
     // window: the moment to enable its items (Event_EnableMenuItems).
     void vorbereitungEintragen(QWidget *fenster, std::function<void()> vorbereitung);
 
+    // While a send runs, only what cannot change the statement under it stays
+    // available: "Beenden", the About item and the read-only windows.
+    // "Öffnen", "Vorschau…" and the edit commands stay disabled, whatever the
+    // windows' menu preparation enables, until the lock is lifted.
+    void sperren(bool gesperrt);
+    bool gesperrt() const { return m_gesperrt; }
+
     QMenu *UntitledMenu2() const { return m_ablage; }
     QAction *AblageÖffnen() const { return m_ablageÖffnen; }
     QAction *AblageVorschau() const { return m_ablageVorschau; }
@@ -89,6 +96,7 @@ private:
     // while its window is in front.
     QLineEdit *bearbeitungsfeld() const;
     void bearbeitenAktualisieren();
+    void sperreAnwenden();
     void anFensterBinden();
 
     QMenu *m_ablage;
@@ -110,6 +118,7 @@ private:
     QAction *m_editClear;
 
     QPointer<QLineEdit> m_feld;
+    bool m_gesperrt = false;
     QList<Eintrag> m_handler;
     QList<Vorbereitung> m_vorbereitungen;
     QMetaObject::Connection m_fensterBindung;

@@ -4,24 +4,26 @@
 #include <QPalette>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
-const QStringList ueberschriften = {
-    QStringLiteral("Zeile"),
-    QStringLiteral("Ausgelassen"),
-    QStringLiteral("Umsatz"),
-    QStringLiteral("Datum"),
-    QStringLiteral("Valuta"),
-    QStringLiteral("Betrag in Cent"),
-    QStringLiteral("Von Konto"),
-    QStringLiteral("An Konto"),
-    QStringLiteral("Kategorie"),
-    QStringLiteral("Klient"),
-    QStringLiteral("Kommentar"),
-    QStringLiteral("Selbstdefiniert"),
-    QStringLiteral("Hinweis"),
-};
+const QStringList ueberschriften = [] {
+    QStringList koepfe = { QStringLiteral("Zeile"), QStringLiteral("Ausgelassen"), QStringLiteral("Umsatz") };
+    for (const Buchungsfeldangabe &feld : buchungsfelder())
+        koepfe << feld.ueberschrift.toString();
+    koepfe << QStringLiteral("Hinweis");
+    return koepfe;
+}();
+
+// The booking field a column shows, or none.
+std::optional<Buchungsfeld> feldDerSpalte(int spalte)
+{
+    const int k = spalte - VorschauModell::ErsterText;
+    if (k < 0 || k >= anzahlBuchungsfelder)
+        return std::nullopt;
+    return Buchungsfeld(k);
+}
 
 } // namespace
 
@@ -37,6 +39,26 @@ void VorschauModell::setzeVorschau(
     m_vorschau = std::move(vorschau);
     m_abgleich = std::move(abgleich);
     endResetModel();
+}
+
+void VorschauModell::fortsetzen(
+    std::shared_ptr<const Buchungsvorschau> vorschau, std::shared_ptr<const Abgleich> abgleich)
+{
+    const int vorher = rowCount();
+    const int nachher = int(qMin<qint64>(vorschau ? vorschau->anzahl() : 0, std::numeric_limits<int>::max()));
+    if (nachher < vorher) {
+        setzeVorschau(std::move(vorschau), std::move(abgleich));
+        return;
+    }
+    if (nachher > vorher)
+        beginInsertRows({}, vorher, nachher - 1);
+    m_vorschau = std::move(vorschau);
+    m_abgleich = std::move(abgleich);
+    if (nachher > vorher)
+        endInsertRows();
+    // The journal's word may grey rows already shown.
+    if (vorher > 0)
+        Q_EMIT dataChanged(index(0, 0), index(vorher - 1, columnCount() - 1));
 }
 
 QString VorschauModell::vermerk(qint64 zeile) const
@@ -73,7 +95,9 @@ QString VorschauModell::rohtext(qint64 zeile, int spalte) const
     case Hinweis:
         return m_vorschau->hinweis(zeile).toString();
     default:
-        return m_vorschau->text(zeile, spalte - ErsterText).toString();
+        if (const std::optional<Buchungsfeld> feld = feldDerSpalte(spalte))
+            return m_vorschau->text(zeile, *feld).toString();
+        return {};
     }
 }
 
@@ -83,9 +107,11 @@ QVariant VorschauModell::data(const QModelIndex &index, int role) const
         return {};
     const qint64 zeile = index.row();
     const int spalte = index.column();
+    const std::optional<Buchungsfeld> feld = feldDerSpalte(spalte);
+    const std::optional<Feldform> form = feld ? std::optional(buchungsfeld(*feld).form) : std::nullopt;
     switch (role) {
     case Qt::DisplayRole:
-        if (spalte == ErsterText + 7)
+        if (form == Feldform::Zeilen)
             return rohtext(zeile, spalte).replace(u'\r', QStringLiteral(" ↵ "));
         return rohtext(zeile, spalte);
     case RohtextRolle:
@@ -95,7 +121,7 @@ QVariant VorschauModell::data(const QModelIndex &index, int role) const
             return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
         return {};
     case Qt::TextAlignmentRole:
-        if (spalte == Zeile || spalte == Umsatz || spalte == ErsterText + 2)
+        if (spalte == Zeile || spalte == Umsatz || form == Feldform::Hundertstel)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:

@@ -17,13 +17,10 @@ class VorschauModell : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Spalte {
-        Zeile,
-        Ausgelassen,
-        Umsatz,
-        ErsterText,
-        Hinweis = ErsterText + Buchungsvorschau::anzahlTexte
-    };
+    // The nine texts stand from ErsterText on, in the order of the booking
+    // fields; textspalte names one.
+    enum Spalte { Zeile, Ausgelassen, Umsatz, ErsterText, Hinweis = ErsterText + anzahlBuchungsfelder };
+    static constexpr int textspalte(Buchungsfeld feld) { return ErsterText + int(feld); }
     // The text exactly as the booking script would receive it; the display
     // shows a comment's line breaks as arrows.
     static constexpr int RohtextRolle = Qt::UserRole;
@@ -33,6 +30,10 @@ public:
     // `abgleich` is the statement matched against the journal; none when
     // there is no journal to match against.
     void setzeVorschau(
+        std::shared_ptr<const Buchungsvorschau> vorschau, std::shared_ptr<const Abgleich> abgleich = {});
+    // The same statement's preview carried further: the rows shown stay as
+    // they are and the rest is added below them, so the view keeps its place.
+    void fortsetzen(
         std::shared_ptr<const Buchungsvorschau> vorschau, std::shared_ptr<const Abgleich> abgleich = {});
     const Buchungsvorschau *vorschau() const { return m_vorschau.get(); }
 

@@ -98,8 +98,8 @@ void TstBuchungsordner::lauf()
         if (vorschau.auslassung(i) != Auslassung::Keine)
             continue;
         QStringList texte;
-        for (int k = 0; k < Buchungsvorschau::anzahlTexte; ++k)
-            texte << vorschau.text(i, k).toString();
+        for (int k = 0; k < anzahlBuchungsfelder; ++k)
+            texte << vorschau.text(i, Buchungsfeld(k)).toString();
         vorgesehen << texte;
     }
     QCOMPARE(vorgesehen, senke.buchungen);

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 using enum Testlauf::Feld;
 
 // The preview's records and summary, money with direction, the run's
@@ -27,6 +29,8 @@ private Q_SLOTS:
     void keineBuchung();
     void fortschrittUndAbbruch_data();
     void fortschrittUndAbbruch();
+    void vorschauBeobachten_data();
+    void vorschauBeobachten();
 };
 
 void TstBuchungsvorschau::geldbetrag_data()
@@ -103,8 +107,8 @@ void TstBuchungsvorschau::zeilenUndZusammenfassung()
     for (qint64 i = 0; i < vorschau.anzahl(); ++i) {
         QStringList zellen { QString::number(vorschau.zeile(i)), auslassungsText(vorschau.auslassung(i)),
             vorschau.umsatz(i) };
-        for (int k = 0; k < Buchungsvorschau::anzahlTexte; ++k)
-            zellen << vorschau.text(i, k).toString();
+        for (int k = 0; k < anzahlBuchungsfelder; ++k)
+            zellen << vorschau.text(i, Buchungsfeld(k)).toString();
         zeilen << zellen.join(u'|');
     }
     // The heading line holds the marker: it is read like any other line and
@@ -260,6 +264,70 @@ void TstBuchungsvorschau::fortschrittUndAbbruch()
     for (int n = 1; n <= uebergeben; ++n)
         erwartet << QStringLiteral("%1/3").arg(n);
     QCOMPARE(gesehen, erwartet);
+}
+
+void TstBuchungsvorschau::vorschauBeobachten_data()
+{
+    QTest::addColumn<int>("abbruchNach"); // the line after which the stop comes; 0 never
+    QTest::addColumn<int>("anzahl");
+    QTest::addColumn<QString>("zusammenfassung"); // empty: the whole preview's
+    QTest::newRow("ohne Abbruch") << 0 << 5 << QString();
+    QTest::newRow("nach der ersten") << 1 << 1
+                                     << "Vorschau abgebrochen: Sie zeigt nur die ersten 1 von 5 Zeilen. "
+                                        "„Aktualisieren“ baut sie ganz auf.";
+    QTest::newRow("nach drei") << 3 << 3
+                               << "Vorschau abgebrochen: Sie zeigt nur die ersten 3 von 5 Zeilen. "
+                                  "„Aktualisieren“ baut sie ganz auf.";
+    // A stop after the last line finds nothing left to leave out.
+    QTest::newRow("nach der letzten") << 5 << 5 << QString();
+}
+
+void TstBuchungsvorschau::vorschauBeobachten()
+{
+    QFETCH(int, abbruchNach);
+    QFETCH(int, anzahl);
+    QFETCH(QString, zusammenfassung);
+    Testlauf lauf(
+        { "Datum;Betrag", "03.06.2024;-1,00", "04.06.2024;2,00", "05.05.2024;-3,00", "06.06.2024;-4,00" },
+        { "ed_datum=1", "ed_betrag=2", "ed_startpos=Datum", "ed_datumvon=01.06.2024" });
+    const Buchungsvorschau ganz(lauf.eingabe);
+    QStringList fortschritt;
+    int fragen = 0;
+    std::optional<Buchungsvorschau> anfang;
+    int anfaenge = 0;
+    Vorschaubeobachter beobachter;
+    beobachter.fortschritt
+        = [&](qint64 zeile, qint64 gesamt) { fortschritt << QStringLiteral("%1/%2").arg(zeile).arg(gesamt); };
+    beobachter.abbrechen = [&] { return ++fragen == abbruchNach; };
+    beobachter.ersteZeilen = 2;
+    beobachter.anfang = [&](Buchungsvorschau bisher) {
+        ++anfaenge;
+        anfang.emplace(std::move(bisher));
+    };
+    const Buchungsvorschau vorschau(lauf.eingabe, beobachter);
+
+    QCOMPARE(vorschau.anzahl(), anzahl);
+    QCOMPARE(vorschau.abgebrochen(), anzahl < 5);
+    QCOMPARE(
+        vorschau.zusammenfassung(), zusammenfassung.isEmpty() ? ganz.zusammenfassung() : zusammenfassung);
+    QCOMPARE(fortschritt.size(), anzahl);
+    QCOMPARE(fortschritt.last(), QStringLiteral("%1/5").arg(anzahl));
+    // The first lines come once, before the rest, as the whole preview has them.
+    QCOMPARE(anfaenge, anzahl >= 2 ? 1 : 0);
+    const auto gleicheZeilen = [&](const Buchungsvorschau &teil) {
+        for (qint64 i = 0; i < teil.anzahl(); ++i) {
+            QCOMPARE(teil.zeile(i), ganz.zeile(i));
+            QCOMPARE(teil.auslassung(i), ganz.auslassung(i));
+            QCOMPARE(teil.umsatz(i), ganz.umsatz(i));
+            for (int k = 0; k < anzahlBuchungsfelder; ++k)
+                QCOMPARE(teil.text(i, Buchungsfeld(k)), ganz.text(i, Buchungsfeld(k)));
+        }
+    };
+    gleicheZeilen(vorschau);
+    if (anfang) {
+        QCOMPARE(anfang->anzahl(), 2);
+        gleicheZeilen(*anfang);
+    }
 }
 
 QTEST_APPLESS_MAIN(TstBuchungsvorschau)

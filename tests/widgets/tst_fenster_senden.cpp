@@ -3,6 +3,8 @@
 #include "TemporaereEinstellungen.h"
 #include "form/Fenster1.h"
 #include "form/Fortschrittsdialog.h"
+#include "form/Menue.h"
+#include "form/Vorschau.h"
 #include "form/WBestaetigung.h"
 
 #include <QLabel>
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void abbrechenNachDerLaufendenBuchung();
     void beendenWaehrendDesSendens_data();
     void beendenWaehrendDesSendens();
+    void menueWaehrendDesSendens_data();
+    void menueWaehrendDesSendens();
 
 private:
     void lade(const QStringList &zeilen);
@@ -294,6 +298,61 @@ void TstFensterSenden::beendenWaehrendDesSendens()
         QVERIFY(f1->isVisible());
         QVERIFY(einstellungen->inhalt().isEmpty());
     }
+}
+
+void TstFensterSenden::menueWaehrendDesSendens_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("frei"); // available while the send runs
+    QTest::newRow("Öffnen") << "AblageÖffnen" << false;
+    QTest::newRow("Vorschau") << "AblageVorschau" << false;
+    QTest::newRow("Undo") << "EditUndo" << false;
+    QTest::newRow("Ausschneiden") << "EditCut" << false;
+    QTest::newRow("Kopieren") << "EditCopy" << false;
+    QTest::newRow("Einfügen") << "EditPaste" << false;
+    QTest::newRow("Löschen") << "EditClear" << false;
+    QTest::newRow("Importprotokoll") << "Importprotokoll" << true;
+    QTest::newRow("Beenden") << "FileQuit" << true;
+    QTest::newRow("Über") << "AboutMenue" << true;
+}
+
+void TstFensterSenden::menueWaehrendDesSendens()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, frei);
+    Menü &menue = Menü::instanz();
+    QAction *a = menue.item(item);
+    QVERIFY(a);
+    // Text selected in the field that has the focus: every edit command would apply.
+    QVERIFY(QTest::qWaitForWindowActive(f1.get()));
+    f1->ed_kategorie()->setText(QStringLiteral("Miete"));
+    f1->ed_kategorie()->setFocus();
+    f1->ed_kategorie()->selectAll();
+
+    sendeUndHalte(2, [&](Fortschrittsdialog *) {
+        QCoreApplication::processEvents();
+        // As when the user opens the menus: the window's menu preparation runs.
+        Q_EMIT menue.UntitledMenu2()->aboutToShow();
+        Q_EMIT menue.UntitledMenu0()->aboutToShow();
+        QCOMPARE(a->isEnabled(), frei);
+        // Nor can the controls that reload the table or refill the form.
+        const QList<QWidget *> neuLaden
+            = { f1->btn_datei(), f1->PushButton1(), f1->pop_preset(), f1->Spaltennamen_benennen() };
+        for (QWidget *w : neuLaden)
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        if (!frei) {
+            // Neither the item nor its shortcut reloads the statement under the run.
+            a->trigger();
+            QTest::keyClick(f1.get(), Qt::Key_O, Qt::ControlModifier);
+        }
+    });
+    QCOMPARE(skripte->buchungen.size(), 6);
+    QCOMPARE(f1->auszug.zeilen.size(), 6);
+    QCOMPARE(plattform.protokoll, QStringList({ "fortschritt", "modal" }));
+    QVERIFY(!Vorschau::instanz());
+    QVERIFY(menue.AblageÖffnen()->isEnabled());
+    QVERIFY(menue.AblageVorschau()->isEnabled());
+    QVERIFY(menue.FileQuit()->isEnabled());
 }
 
 QTEST_MAIN(TstFensterSenden)

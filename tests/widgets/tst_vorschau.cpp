@@ -11,7 +11,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,9 +38,14 @@ private Q_SLOTS:
     void spaltentest();
     void gleicheTexteWieBeimSenden();
     void beispielauszug();
+    void grosserAuszugImHintergrund();
+    void abbrechenUndSchliessenImAufbau_data();
+    void abbrechenUndSchliessenImAufbau();
 
 private:
     void lade(const QStringList &zeilen);
+    // A statement longer than what the preview shows first.
+    void ladeGross(int anzahl);
     Vorschau *oeffne();
     // The rows as shown, cells joined by "|".
     QStringList tabelle(const VorschauModell &modell) const;
@@ -85,6 +93,16 @@ void TstVorschau::lade(const QStringList &zeilen)
     f1->ed_klient()->setText(QStringLiteral("3"));
     f1->ed_komm1()->setText(QStringLiteral("4"));
     f1->ed_komm2()->setText(QStringLiteral("5"));
+}
+
+void TstVorschau::ladeGross(int anzahl)
+{
+    QStringList zeilen;
+    for (int i = 0; i < anzahl; ++i)
+        zeilen << QStringLiteral("%1.06.2024;-%2,00;Empfänger %2;Zweck;")
+                      .arg(i % 28 + 1, 2, 10, QChar(u'0'))
+                      .arg(i + 1);
+    lade(zeilen);
 }
 
 Vorschau *TstVorschau::oeffne()
@@ -161,7 +179,9 @@ void TstVorschau::oeffnenUeberAblage()
             "4|außerhalb des Datumsbereichs|−3,00|05.05.2024|05.05.2024|300|Girokonto|Unbekannt|Sonstiges|"
             "Kiosk|Mai|#|",
         }));
-    QCOMPARE(modell.index(1, VorschauModell::ErsterText + 7).data(VorschauModell::RohtextRolle).toString(),
+    QCOMPARE(modell.index(1, VorschauModell::textspalte(Buchungsfeld::kommentar))
+                 .data(VorschauModell::RohtextRolle)
+                 .toString(),
         QStringLiteral("Miete\rJuni"));
 
     const QBrush grau = QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
@@ -241,7 +261,7 @@ void TstVorschau::gleicheTexteWieBeimSenden()
         if (!modell.index(r, VorschauModell::Ausgelassen).data().toString().isEmpty())
             continue;
         QStringList texte;
-        for (int k = 0; k < Buchungsvorschau::anzahlTexte; ++k)
+        for (int k = 0; k < anzahlBuchungsfelder; ++k)
             texte << modell.index(r, VorschauModell::ErsterText + k)
                          .data(VorschauModell::RohtextRolle)
                          .toString();
@@ -283,6 +303,86 @@ void TstVorschau::beispielauszug()
         vorschau->tabelle()->resizeColumnsToContents();
         QVERIFY(QTest::qWaitForWindowExposed(vorschau));
         QVERIFY(vorschau->grab().save(foto));
+    }
+}
+
+void TstVorschau::grosserAuszugImHintergrund()
+{
+    ladeGross(3000);
+    Vorschau *vorschau = oeffne();
+    QVERIFY(vorschau);
+    QAbstractItemModelTester pruefer(
+        vorschau->modell(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy zurueckgesetzt(vorschau->modell(), &QAbstractItemModel::modelReset);
+    QSignalSpy eingefuegt(vorschau->modell(), &QAbstractItemModel::rowsInserted);
+    QVERIFY(vorschau->wirdAufgebaut());
+    QVERIFY(vorschau->fortschritt()->isVisible());
+    QVERIFY(vorschau->abbrechenKnopf()->isVisible());
+
+    QTRY_VERIFY(!vorschau->wirdAufgebaut());
+    // First the lines of a screen and more, then the rest below them: the
+    // view keeps its place.
+    QCOMPARE(zurueckgesetzt.size(), 1);
+    QCOMPARE(eingefuegt.size(), 1);
+    QCOMPARE(eingefuegt[0][1].toInt(), 1000);
+    QCOMPARE(eingefuegt[0][2].toInt(), 2999);
+    QCOMPARE(vorschau->modell()->rowCount(), 3000);
+    QCOMPARE(
+        vorschau->modell()->index(2999, VorschauModell::textspalte(Buchungsfeld::klient)).data().toString(),
+        QStringLiteral("Empfänger 3000"));
+    QVERIFY(vorschau->zusammenfassung()->text().startsWith(
+        u"3000 Buchungen würden übergeben, keine Zeile ausgelassen."));
+    QVERIFY(!vorschau->fortschritt()->isVisible());
+    QVERIFY(!vorschau->abbrechenKnopf()->isVisible());
+}
+
+void TstVorschau::abbrechenUndSchliessenImAufbau_data()
+{
+    QTest::addColumn<QString>("wie");
+    QTest::newRow("Abbrechen") << "Abbrechen";
+    QTest::newRow("Aktualisieren") << "Aktualisieren";
+    QTest::newRow("wieder über Ablage") << "Ablage";
+    QTest::newRow("Fenster schließen") << "schließen";
+    QTest::newRow("Hauptfenster schließen") << "Hauptfenster";
+}
+
+// Whether the building has ended by then is up to the machine; the window
+// must come out whole either way.
+void TstVorschau::abbrechenUndSchliessenImAufbau()
+{
+    QFETCH(QString, wie);
+    ladeGross(20000);
+    Vorschau *vorschau = oeffne();
+    QVERIFY(vorschau);
+    QPointer<Vorschau> offen = vorschau;
+    if (wie == u"Abbrechen") {
+        QTest::mouseClick(vorschau->abbrechenKnopf(), Qt::LeftButton);
+    } else if (wie == u"Aktualisieren") {
+        f1->ed_klient()->setText(QStringLiteral("4"));
+        QTest::mouseClick(vorschau->aktualisierenKnopf(), Qt::LeftButton);
+    } else if (wie == u"Ablage") {
+        f1->ed_klient()->setText(QStringLiteral("4"));
+        QCOMPARE(oeffne(), vorschau);
+    } else if (wie == u"schließen") {
+        vorschau->close();
+        QTRY_VERIFY(!offen);
+        return;
+    } else {
+        f1.reset();
+        QVERIFY(!offen);
+        return;
+    }
+    QTRY_VERIFY(!vorschau->wirdAufgebaut());
+    const Buchungsvorschau *gezeigt = vorschau->modell()->vorschau();
+    QVERIFY(gezeigt);
+    QCOMPARE(vorschau->modell()->rowCount(), gezeigt->anzahl());
+    QCOMPARE(vorschau->zusammenfassung()->text(), gezeigt->zusammenfassung());
+    if (wie == u"Abbrechen") {
+        QVERIFY(gezeigt->abgebrochen() || gezeigt->anzahl() == 20000);
+    } else {
+        // Built anew from the form as it is now.
+        QCOMPARE(gezeigt->anzahl(), 20000);
+        QCOMPARE(gezeigt->text(0, Buchungsfeld::klient).toString(), QStringLiteral("Zweck"));
     }
 }
 
