@@ -14,5 +14,6 @@ public:
     void modalZeigen(QWidget *) override { }
     void beenden() override { }
     int frage(QWidget *, const QString &, const QStringList &, int standard) override { return standard; }
+    QString textEingabe(QWidget *, const QString &, const QString &) override { return {}; }
     void fortschrittZeigen(QWidget *fenster) override { fenster->show(); }
 };

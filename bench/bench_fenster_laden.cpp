@@ -62,6 +62,7 @@ public:
     {
         return int(knoepfe.size()) - 1;
     }
+    QString textEingabe(QWidget *, const QString &, const QString &) override { return {}; }
     void modalZeigen(QWidget *) override { }
     void beenden() override { }
     void fortschrittZeigen(QWidget *fenster) override { fenster->show(); }

@@ -81,6 +81,9 @@ public:
     // no account book yet: how to make one. Empty on macOS.
     QString kontenmappeHinweis() const;
 
+    // The folder the scripts are run from: the bundle's Resources.
+    const QString &ordner() const { return m_ordner; }
+
 private:
     Skriptergebnis ausfuehren(const QString &name, const QStringList &werte) const;
 

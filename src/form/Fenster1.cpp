@@ -197,6 +197,8 @@ Importformular Fenster1::formular() const
     formular.encoding = pop_Encoding()->currentIndex();
     formular.chk_vz = chk_vz()->isChecked();
     formular.chk_neg = chk_neg()->isChecked();
+    formular.datumsfolge = m_datumsfolge;
+    formular.status = m_status;
     return formular;
 }
 
@@ -213,6 +215,9 @@ void Fenster1::setzeFormular(const Importformular &formular)
     pop_Encoding()->setCurrentIndex(gueltig ? formular.encoding : 0);
     chk_vz()->setChecked(formular.chk_vz);
     chk_neg()->setChecked(formular.chk_neg);
+    m_datumsfolge = formular.datumsfolge;
+    m_status = formular.status;
+    Menü::instanz().Datumsfolgeitem(m_datumsfolge)->setChecked(true);
 }
 
 void Fenster1::closeEvent(QCloseEvent *ereignis)

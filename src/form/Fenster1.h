@@ -4,6 +4,9 @@
 #include "bridge/Skriptbruecke.h"
 #include "form/Fenster1Steuerelemente.h"
 #include "importform/Importformular.h"
+#include "layouts/Bankformatfrage.h"
+#include "layouts/Bankformatsammlung.h"
+#include "layouts/Dateiprobe.h"
 #include "statement/Kontoauszug.h"
 
 #include <QCheckBox>
@@ -15,9 +18,11 @@
 #include <QTableView>
 
 #include <array>
+#include <optional>
 
 class AuszugsModell;
 class Plattform;
+class QMenu;
 class Sendelauf;
 
 // The Qt class of each kind of control.
@@ -75,7 +80,8 @@ public:
     // The text field that holds `feld`.
     QLineEdit *textfeld(Textfeld feld) const;
 
-    // The import form: the 19 text fields, pop_Encoding, chk_vz and chk_neg.
+    // The import form: the 19 text fields, pop_Encoding, chk_vz and chk_neg,
+    // and what only the menu or a bank layout sets: the "/" order, the status rule.
     Importformular formular() const;
     void setzeFormular(const Importformular &formular);
 
@@ -94,6 +100,9 @@ public:
     // The items of the shared menu bar Menü.
     QAction *AblageÖffnen() const;
     QAction *AblageVorschau() const;
+    QMenu *AblageBankformatAnwenden() const;
+    QAction *AblageBankformatSichern() const;
+    QMenu *AblageDatumsfolge() const;
     QAction *FileQuit() const;
     QAction *AboutMenue() const;
     QAction *EditUndo() const;
@@ -139,6 +148,16 @@ public:
     bool _AblageÖffnen_Action();
     // Opens the preview of what a send would hand over, built anew.
     bool _AblageVorschau_Action();
+    // Saves the form as a layout of the user's own, under a name asked for,
+    // recognised by the loaded file's heading.
+    bool _AblageBankformatSichern_Action();
+    // Fills the form with the layout and reads the file again
+    // where its encoding or separator changes.
+    bool _AblageBankformatAnwenden_Action(const Bankformat &format);
+    bool _Datumsfolge_Action(Datumsfolge folge);
+    // Which layout fills the form and how it came there, for the preview;
+    // empty when none does.
+    QString bankformatVermerk() const;
     // Registers the menu handlers and the menu enabling with Menü.
     void AddMenuHandlers();
     void Event_EnableMenuItems();
@@ -163,6 +182,15 @@ private:
 
     // The load itself, without the encoding question; false when it failed.
     bool auszugLesen();
+    // After a load: a recognised layout, or a proposal where the form's
+    // mapping does not fit. True when that settled the load, so that no
+    // question about the encoding follows.
+    bool bankformatNachDemLaden();
+    void bankformatUebernehmen(const Bankformat &format, Bankformatherkunft herkunft);
+    // Both folders of layouts; a file that cannot be read is named once.
+    Bankformatsammlung bankformate(bool fehlerZeigen = true);
+    // One item per layout in "Bankformat anwenden", read anew each time.
+    void bankformatmenueFuellen();
 
     Plattform &m_plattform;
     Skriptbruecke m_skripte;
@@ -178,6 +206,16 @@ private:
     // the table.
     Kontoauszug m_tabelleninhalt;
     std::array<QWidget *, anzahlSteuerelemente> m_steuer {};
+    Datumsfolge m_datumsfolge = Datumsfolge::Automatisch;
+    Statusregel m_status;
+    Dateiprobe m_dateiprobe; // the start of the file loaded last
+    struct Bankformatstand
+    {
+        Bankformat format;
+        Bankformatherkunft herkunft;
+    };
+    std::optional<Bankformatstand> m_bankformat; // the layout the form was filled with
+    QStringList m_bankformatfehlerGezeigt;
     // The whole value of each text field that shows only its start; null for
     // the others. Laying out a value of millions of characters freezes a field.
     std::array<QString, anzahlTextfelder> m_langeWerte;

@@ -131,6 +131,12 @@ void Fenster1::AddMenuHandlers()
         Importprotokoll::zeigen(m_plattform, this);
         return true;
     });
+    menue.handlerEintragen(QStringLiteral("AblageBankformatSichern"), this,
+        [this] { return _AblageBankformatSichern_Action(); });
+    for (const Datumsfolge folge :
+        { Datumsfolge::Automatisch, Datumsfolge::TagZuerst, Datumsfolge::MonatZuerst })
+        menue.handlerEintragen(menue.Datumsfolgeitem(folge)->objectName(), this,
+            [this, folge] { return _Datumsfolge_Action(folge); });
     menue.vorbereitungEintragen(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -139,6 +145,10 @@ void Fenster1::Event_EnableMenuItems()
     AblageÖffnen()->setEnabled(true);
     AblageVorschau()->setEnabled(true);
     Menü::instanz().Importprotokoll()->setEnabled(true);
+    bankformatmenueFuellen();
+    AblageBankformatSichern()->setEnabled(true);
+    AblageDatumsfolge()->setEnabled(true);
+    Menü::instanz().Datumsfolgeitem(m_datumsfolge)->setChecked(true);
     FileQuit()->setEnabled(true);
     AboutMenue()->setEnabled(true);
 }

@@ -50,6 +50,9 @@ void Fenster1::Laden()
 {
     if (!auszugLesen())
         return;
+    // A recognised layout settles the encoding too: one question per load.
+    if (bankformatNachDemLaden())
+        return;
     // A camt file says its encoding itself.
     if (dateiart(f) != Dateiart::Text)
         return;

@@ -1,5 +1,6 @@
 #include "form/Menue.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,29 @@ Menü::Menü()
         QKeySequence(Qt::CTRL | Qt::Key_J));
     m_importprotokoll = neuesItem(
         m_ablage, QStringLiteral("Importprotokoll"), QStringLiteral("Importprotokoll…"), QKeySequence());
+    m_bankformatAnwenden = m_ablage->addMenu(QStringLiteral("Bankformat anwenden"));
+    m_bankformatAnwenden->setObjectName(QStringLiteral("AblageBankformatAnwenden"));
+    m_bankformatAnwenden->menuAction()->setObjectName(QStringLiteral("AblageBankformatAnwenden"));
+    m_bankformatAnwenden->menuAction()->setMenuRole(QAction::NoRole);
+    m_bankformatSichern = neuesItem(m_ablage, QStringLiteral("AblageBankformatSichern"),
+        QStringLiteral("Als Bankformat sichern…"), QKeySequence());
+    m_datumsfolge = m_ablage->addMenu(QStringLiteral("Datumsfolge bei „/“"));
+    m_datumsfolge->setObjectName(QStringLiteral("AblageDatumsfolge"));
+    m_datumsfolge->menuAction()->setObjectName(QStringLiteral("AblageDatumsfolge"));
+    m_datumsfolge->menuAction()->setMenuRole(QAction::NoRole);
+    auto *folgen = new QActionGroup(m_datumsfolge);
+    const std::array<std::pair<QString, QString>, 3> folgenamen = { {
+        { QStringLiteral("DatumsfolgeAutomatisch"), QStringLiteral("automatisch") },
+        { QStringLiteral("DatumsfolgeTagZuerst"), QStringLiteral("Tag zuerst") },
+        { QStringLiteral("DatumsfolgeMonatZuerst"), QStringLiteral("Monat zuerst") },
+    } };
+    for (std::size_t i = 0; i < folgenamen.size(); ++i) {
+        QAction *a = neuesItem(m_datumsfolge, folgenamen[i].first, folgenamen[i].second, QKeySequence());
+        a->setCheckable(true);
+        folgen->addAction(a);
+        m_datumsfolgen[i] = a;
+    }
+    m_datumsfolgen[std::size_t(Datumsfolge::Automatisch)]->setChecked(true);
     // On macOS the roles move these two into the application menu; elsewhere
     // they stay here, at the end.
     m_fileQuit = neuesItem(m_ablage, QStringLiteral("FileQuit"), QStringLiteral("Beenden"),
@@ -50,7 +74,8 @@ Menü::Menü()
     m_editClear
         = neuesItem(m_bearbeiten, QStringLiteral("EditClear"), QStringLiteral("Löschen"), QKeySequence());
 
-    for (QAction *a : { m_ablageÖffnen, m_ablageVorschau, m_importprotokoll, m_fileQuit, m_aboutMenue }) {
+    for (QAction *a : { m_ablageÖffnen, m_ablageVorschau, m_importprotokoll, m_bankformatSichern,
+             m_datumsfolgen[0], m_datumsfolgen[1], m_datumsfolgen[2], m_fileQuit, m_aboutMenue }) {
         const QString name = a->objectName();
         connect(a, &QAction::triggered, this, [this, name] { ausfuehren(name); });
     }
@@ -139,8 +164,9 @@ void Menü::sperren(bool gesperrt)
         sperreAnwenden();
         return;
     }
-    m_ablageÖffnen->setEnabled(true);
-    m_ablageVorschau->setEnabled(true);
+    for (QAction *a : { m_ablageÖffnen, m_ablageVorschau, m_bankformatAnwenden->menuAction(),
+             m_bankformatSichern, m_datumsfolge->menuAction() })
+        a->setEnabled(true);
     bearbeitenAktualisieren();
 }
 
@@ -149,7 +175,8 @@ void Menü::sperreAnwenden()
     if (!m_gesperrt)
         return;
     for (QAction *a :
-        { m_ablageÖffnen, m_ablageVorschau, m_editUndo, m_editCut, m_editCopy, m_editPaste, m_editClear })
+        { m_ablageÖffnen, m_ablageVorschau, m_bankformatAnwenden->menuAction(), m_bankformatSichern,
+            m_datumsfolge->menuAction(), m_editUndo, m_editCut, m_editCopy, m_editPaste, m_editClear })
         a->setEnabled(false);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "importform/Importformular.h"
+
 #include <QLineEdit>
 #include <QList>
 #include <QMenuBar>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 
 class QMenu;
@@ -48,6 +51,12 @@ public:
     QAction *AblageÖffnen() const { return m_ablageÖffnen; }
     QAction *AblageVorschau() const { return m_ablageVorschau; }
     QAction *Importprotokoll() const { return m_importprotokoll; }
+    // Its items are the layouts, filled in by the main window before the menu opens.
+    QMenu *AblageBankformatAnwenden() const { return m_bankformatAnwenden; }
+    QAction *AblageBankformatSichern() const { return m_bankformatSichern; }
+    QMenu *AblageDatumsfolge() const { return m_datumsfolge; }
+    // The item of the "/" order, one of three checked.
+    QAction *Datumsfolgeitem(Datumsfolge folge) const { return m_datumsfolgen[std::size_t(folge)]; }
     QAction *FileQuit() const { return m_fileQuit; }
     QAction *AboutMenue() const { return m_aboutMenue; }
 
@@ -94,6 +103,10 @@ private:
     QAction *m_ablageÖffnen;
     QAction *m_ablageVorschau;
     QAction *m_importprotokoll;
+    QMenu *m_bankformatAnwenden;
+    QAction *m_bankformatSichern;
+    QMenu *m_datumsfolge;
+    std::array<QAction *, 3> m_datumsfolgen;
     QAction *m_fileQuit;
     QAction *m_aboutMenue;
     QMenu *m_bearbeiten;

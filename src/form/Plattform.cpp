@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -41,6 +42,13 @@ int QtPlattform::frage(QWidget *eltern, const QString &text, const QStringList &
     box.exec();
     const qsizetype gewaehlt = buttons.indexOf(box.clickedButton());
     return int(gewaehlt >= 0 ? gewaehlt : buttons.size() - 1);
+}
+
+QString QtPlattform::textEingabe(QWidget *eltern, const QString &text, const QString &vorgabe)
+{
+    return QInputDialog::getText(
+        eltern, QStringLiteral("Finoxa CSV-Import"), text, QLineEdit::Normal, vorgabe)
+        .trimmed();
 }
 
 void QtPlattform::modalZeigen(QWidget *fenster)

@@ -25,6 +25,9 @@ public:
     virtual int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard = 0) = 0;
     // A question with "Ja" and "Nein", "Nein" the default; true for "Ja".
     bool jaNeinFrage(QWidget *eltern, const QString &text);
+    // A modal box with one line to type in, holding `vorgabe` at first; empty
+    // when cancelled.
+    virtual QString textEingabe(QWidget *eltern, const QString &text, const QString &vorgabe) = 0;
     // Shows a window modally; returns when it has been closed.
     virtual void modalZeigen(QWidget *fenster) = 0;
     // Asks the application to quit.
@@ -41,6 +44,7 @@ public:
     void meldung(QWidget *eltern, const QString &text) override;
     QString dateiWaehlen(QWidget *eltern) override;
     int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard = 0) override;
+    QString textEingabe(QWidget *eltern, const QString &text, const QString &vorgabe) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
     void fortschrittZeigen(QWidget *fenster) override;

@@ -152,6 +152,8 @@ void Vorschau::aktualisieren()
     const quint64 nummer = ++m_nummer;
     m_anfangGezeigt = false;
     m_aufbau = std::make_unique<Aufbau>(m_fenster.laufeingabe());
+    // Read here: the summary may be finished off the window's thread.
+    m_bankformatVermerk = m_fenster.bankformatVermerk();
     Aufbau *aufbau = m_aufbau.get();
 
     if (aufbau->auszug.zeilen.size() <= ersteZeilen) {
@@ -207,7 +209,9 @@ void Vorschau::fertig(quint64 nummer, const Abschluss &abschluss)
     m_takt->stop();
     m_fortschritt->hide();
     m_abbrechen->hide();
-    m_zusammenfassung->setText(abschluss.zusammenfassung);
+    m_zusammenfassung->setText(m_bankformatVermerk.isEmpty()
+            ? abschluss.zusammenfassung
+            : m_bankformatVermerk + u' ' + abschluss.zusammenfassung);
     // The lines shown stay where they are, the rest is added below them.
     if (m_anfangGezeigt)
         m_modell->fortsetzen(abschluss.vorschau, abschluss.abgleich);

@@ -72,4 +72,5 @@ private:
     std::unique_ptr<Aufbau> m_aufbau;
     quint64 m_nummer = 0; // of the latest building; results of earlier ones are dropped
     bool m_anfangGezeigt = false; // the table shows the first lines of the latest building
+    QString m_bankformatVermerk; // which layout fills the form, for the summary
 };

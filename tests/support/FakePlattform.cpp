@@ -25,6 +25,13 @@ int FakePlattform::frage(QWidget *, const QString &text, const QStringList &knoe
     return int(gewaehlt < 0 ? knoepfe.size() - 1 : gewaehlt);
 }
 
+QString FakePlattform::textEingabe(QWidget *, const QString &text, const QString &vorgabe)
+{
+    eingaben.append(text + QStringLiteral(" | ") + vorgabe);
+    protokoll.append(QStringLiteral("eingabe: ") + text);
+    return eingabeAntworten.isEmpty() ? QString() : eingabeAntworten.takeFirst();
+}
+
 void FakePlattform::modalZeigen(QWidget *fenster)
 {
     ++modal;

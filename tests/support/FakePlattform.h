@@ -15,6 +15,7 @@ public:
     void meldung(QWidget *eltern, const QString &text) override;
     QString dateiWaehlen(QWidget *eltern) override;
     int frage(QWidget *eltern, const QString &text, const QStringList &knoepfe, int standard = 0) override;
+    QString textEingabe(QWidget *eltern, const QString &text, const QString &vorgabe) override;
     void modalZeigen(QWidget *fenster) override;
     void beenden() override;
     void fortschrittZeigen(QWidget *fenster) override;
@@ -29,6 +30,11 @@ public:
     // The buttons of each question in turn, the default one marked "*".
     QList<QStringList> knoepfeJeFrage;
 
+    // What is typed into each text box in turn; none left is a cancel.
+    QStringList eingabeAntworten;
+    // The prompt and the prefilled text of each text box, as "prompt | text".
+    QStringList eingaben;
+
     // Runs when a window is shown modally, in place of the modal loop.
     std::function<void(QWidget *)> beimModalZeigen;
 
@@ -40,7 +46,7 @@ public:
     int dialoge = 0;
     int modal = 0;
     int beendet = 0;
-    // Everything in order: "meldung: …", "frage: …", "dialog", "modal",
+    // Everything in order: "meldung: …", "frage: …", "eingabe: …", "dialog", "modal",
     // "beenden", "fortschritt".
     QStringList protokoll;
 };

@@ -77,7 +77,12 @@ void TstMenue::aufbau()
     QCOMPARE(m.UntitledMenu0()->title(), QStringLiteral("Bearbeiten"));
     QCOMPARE(namen(m.UntitledMenu2()->actions()),
         QStringList({ QStringLiteral("AblageÖffnen"), QStringLiteral("AblageVorschau"),
-            QStringLiteral("Importprotokoll"), QStringLiteral("FileQuit"), QStringLiteral("AboutMenue") }));
+            QStringLiteral("Importprotokoll"), QStringLiteral("AblageBankformatAnwenden"),
+            QStringLiteral("AblageBankformatSichern"), QStringLiteral("AblageDatumsfolge"),
+            QStringLiteral("FileQuit"), QStringLiteral("AboutMenue") }));
+    QCOMPARE(namen(m.AblageDatumsfolge()->actions()),
+        QStringList({ QStringLiteral("DatumsfolgeAutomatisch"), QStringLiteral("DatumsfolgeTagZuerst"),
+            QStringLiteral("DatumsfolgeMonatZuerst") }));
     QCOMPARE(namen(m.UntitledMenu0()->actions()),
         QStringList({ QStringLiteral("EditUndo"), QStringLiteral("UntitledMenu1"), QStringLiteral("EditCut"),
             QStringLiteral("EditCopy"), QStringLiteral("EditPaste"), QStringLiteral("EditClear") }));
@@ -88,6 +93,10 @@ void TstMenue::aufbau()
         { QStringLiteral("Importprotokoll"), m.Importprotokoll() },
         { QStringLiteral("FileQuit"), m.FileQuit() },
         { QStringLiteral("AboutMenue"), m.AboutMenue() },
+        { QStringLiteral("AblageBankformatAnwenden"), m.AblageBankformatAnwenden()->menuAction() },
+        { QStringLiteral("AblageBankformatSichern"), m.AblageBankformatSichern() },
+        { QStringLiteral("AblageDatumsfolge"), m.AblageDatumsfolge()->menuAction() },
+        { QStringLiteral("DatumsfolgeTagZuerst"), m.Datumsfolgeitem(Datumsfolge::TagZuerst) },
         { QStringLiteral("EditUndo"), m.EditUndo() },
         { QStringLiteral("UntitledMenu1"), m.UntitledMenu1() },
         { QStringLiteral("EditCut"), m.EditCut() },
@@ -118,6 +127,15 @@ void TstMenue::items_data()
                                     << int(QAction::NoRole);
     QTest::newRow("Importprotokoll") << "Importprotokoll"
                                      << "Importprotokoll…" << keins << false << int(QAction::NoRole);
+    QTest::newRow("AblageBankformatSichern")
+        << "AblageBankformatSichern"
+        << "Als Bankformat sichern…" << keins << false << int(QAction::NoRole);
+    QTest::newRow("DatumsfolgeAutomatisch") << "DatumsfolgeAutomatisch"
+                                            << "automatisch" << keins << false << int(QAction::NoRole);
+    QTest::newRow("DatumsfolgeTagZuerst") << "DatumsfolgeTagZuerst"
+                                          << "Tag zuerst" << keins << false << int(QAction::NoRole);
+    QTest::newRow("DatumsfolgeMonatZuerst") << "DatumsfolgeMonatZuerst"
+                                            << "Monat zuerst" << keins << false << int(QAction::NoRole);
     QTest::newRow("FileQuit") << "FileQuit"
                               << "Beenden" << QKeySequence(Qt::CTRL | Qt::Key_Q) << false
                               << int(QAction::QuitRole);
