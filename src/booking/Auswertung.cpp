@@ -136,11 +136,14 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
     Feldanzahlen feldanzahlen;
     Schraegstrichsuche schraegstriche;
     Inhaltspruefung inhalt(z);
+    const Statusregel &statusregel = formular.status.spalte > 0 ? formular.status : auszug.statusregel;
     for (qint64 i = 0; i < anzahl; ++i) {
         const QString &zeile = auszug.zeilen.at(i);
         const qint64 n = feldanzahl(zeile, schnitt, auszug.anz_spalten);
         feldanzahlen.zaehle(n);
-        if (i >= start)
+        const bool nichtGebucht = statusregel.spalte >= 1 && statusregel.spalte <= n
+            && statusregel.laesstAus(feldAn(zeile, schnitt, statusregel.spalte, ohneQuotes));
+        if (i >= start && !nichtGebucht)
             inhalt.zaehle(n);
         if (i >= start && z.datum >= 1 && schraegstriche.folge() != Schraegstrichfolge::TagZuerst)
             schraegstriche.pruefe(feldAn(zeile, schnitt, z.datum, ohneQuotes));
@@ -148,11 +151,11 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
     const bool tagZuerst = formular.datumsfolge == Datumsfolge::Automatisch
         ? schraegstriche.folge() == Schraegstrichfolge::TagZuerst
         : formular.datumsfolge == Datumsfolge::TagZuerst;
-    if (QString meldung = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst); !meldung.isEmpty())
+    if (QString meldung = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst, statusregel);
+        !meldung.isEmpty())
         return meldung;
     Zeilenpruefung pruefung(feldanzahlen.haeufigste());
 
-    const Statusregel &statusregel = formular.status.spalte > 0 ? formular.status : auszug.statusregel;
     Buchung buchung;
     for (qint64 i = 0; i < start; ++i) {
         if (!besuch({ i + 1, Auslassung::VorDatenanfang, buchung }))

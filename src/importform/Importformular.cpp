@@ -1,5 +1,7 @@
 #include "importform/Importformular.h"
 
+#include <algorithm>
+
 QString textfeldName(Textfeld feld)
 {
     static const std::array<QString, anzahlTextfelder> namen = {
@@ -32,4 +34,12 @@ Importformular::Importformular()
 {
     text(Textfeld::ed_separator) = QStringLiteral(";");
     text(Textfeld::ed_datumbis) = QStringLiteral("Heute");
+}
+
+bool Statusregel::laesstAus(QStringView feld) const
+{
+    const QStringView getrimmt = feld.trimmed();
+    const auto gleich = [&](const QString &t) { return getrimmt.compare(t, Qt::CaseInsensitive) == 0; };
+    return std::any_of(vorgemerkt.cbegin(), vorgemerkt.cend(), gleich)
+        || std::any_of(nurInformation.cbegin(), nurInformation.cend(), gleich);
 }

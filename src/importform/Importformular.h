@@ -81,6 +81,9 @@ struct Statusregel
     QStringList vorgemerkt; // e.g. "Umsatz vorgemerkt"
     QStringList nurInformation;
 
+    // Whether the status field `feld` marks a line that is no booking of the account.
+    bool laesstAus(QStringView feld) const;
+
     bool operator==(const Statusregel &) const = default;
 };
 
