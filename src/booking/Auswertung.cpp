@@ -42,22 +42,15 @@ void zeilenanfang(Buchung &buchung)
     buchung.kommentar.resize(0);
 }
 
-bool passt(QStringView feld, const QStringList &texte)
-{
-    const QStringView getrimmt = feld.trimmed();
-    return std::any_of(texte.cbegin(), texte.cend(),
-        [&](const QString &t) { return getrimmt.compare(t, Qt::CaseInsensitive) == 0; });
-}
-
 // A line the status column marks as not booked is no booking of the account.
 Auslassung statusAuslassung(const Statusregel &regel, const Zeilenfelder &felder)
 {
     if (regel.spalte < 1 || !felder.vorhanden(regel.spalte))
         return Auslassung::Keine;
     const QStringView feld = felder.feld(regel.spalte);
-    if (passt(feld, regel.vorgemerkt))
+    if (Statusregel::nennt(feld, regel.vorgemerkt))
         return Auslassung::Vorgemerkt;
-    if (passt(feld, regel.nurInformation))
+    if (Statusregel::nennt(feld, regel.nurInformation))
         return Auslassung::NurZurInformation;
     return Auslassung::Keine;
 }

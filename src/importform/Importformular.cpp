@@ -36,10 +36,9 @@ Importformular::Importformular()
     text(Textfeld::ed_datumbis) = QStringLiteral("Heute");
 }
 
-bool Statusregel::laesstAus(QStringView feld) const
+bool Statusregel::nennt(QStringView feld, const QStringList &texte)
 {
     const QStringView getrimmt = feld.trimmed();
-    const auto gleich = [&](const QString &t) { return getrimmt.compare(t, Qt::CaseInsensitive) == 0; };
-    return std::any_of(vorgemerkt.cbegin(), vorgemerkt.cend(), gleich)
-        || std::any_of(nurInformation.cbegin(), nurInformation.cend(), gleich);
+    return std::any_of(texte.cbegin(), texte.cend(),
+        [&](const QString &t) { return getrimmt.compare(t, Qt::CaseInsensitive) == 0; });
 }
