@@ -43,22 +43,15 @@ void zeilenanfang(Buchung &buchung)
     buchung.kommentar.resize(0);
 }
 
-bool passt(QStringView feld, const QStringList &texte)
-{
-    const QStringView getrimmt = feld.trimmed();
-    return std::any_of(texte.cbegin(), texte.cend(),
-        [&](const QString &t) { return getrimmt.compare(t, Qt::CaseInsensitive) == 0; });
-}
-
 // A line the status column marks as not booked is no booking of the account.
 Auslassung statusAuslassung(const Statusregel &regel, const Zeilenfelder &felder)
 {
     if (regel.spalte < 1 || !felder.vorhanden(regel.spalte))
         return Auslassung::Keine;
     const QStringView feld = felder.feld(regel.spalte);
-    if (passt(feld, regel.vorgemerkt))
+    if (Statusregel::nennt(feld, regel.vorgemerkt))
         return Auslassung::Vorgemerkt;
-    if (passt(feld, regel.nurInformation))
+    if (Statusregel::nennt(feld, regel.nurInformation))
         return Auslassung::NurZurInformation;
     return Auslassung::Keine;
 }
@@ -138,11 +131,14 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
     Feldanzahlen feldanzahlen;
     Schraegstrichsuche schraegstriche;
     Inhaltspruefung inhalt(z);
+    const Statusregel &statusregel = formular.status.spalte > 0 ? formular.status : auszug.statusregel;
     for (qint64 i = 0; i < anzahl; ++i) {
         const QStringView zeile = auszug.zeilen.lesen(i, puffer);
         const qint64 n = feldanzahl(zeile, schnitt, auszug.anz_spalten);
         feldanzahlen.zaehle(n);
-        if (i >= start)
+        const bool nichtGebucht = statusregel.spalte >= 1 && statusregel.spalte <= n
+            && statusregel.laesstAus(feldAn(zeile, schnitt, statusregel.spalte, ohneQuotes));
+        if (i >= start && !nichtGebucht)
             inhalt.zaehle(n);
         if (i >= start && z.datum >= 1 && schraegstriche.folge() != Schraegstrichfolge::TagZuerst)
             schraegstriche.pruefe(feldAn(zeile, schnitt, z.datum, ohneQuotes));
@@ -150,11 +146,11 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
     const bool tagZuerst = formular.datumsfolge == Datumsfolge::Automatisch
         ? schraegstriche.folge() == Schraegstrichfolge::TagZuerst
         : formular.datumsfolge == Datumsfolge::TagZuerst;
-    if (QString meldung = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst); !meldung.isEmpty())
+    if (QString meldung = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst, statusregel);
+        !meldung.isEmpty())
         return meldung;
     Zeilenpruefung pruefung(feldanzahlen.haeufigste());
 
-    const Statusregel &statusregel = formular.status.spalte > 0 ? formular.status : auszug.statusregel;
     Buchung buchung;
     for (qint64 i = 0; i < start; ++i) {
         if (!besuch({ i + 1, Auslassung::VorDatenanfang, buchung }))

@@ -73,8 +73,8 @@ Inhaltspruefung::Inhaltspruefung(const Spaltenzuordnung &z)
     m_noetig = std::max(m_z.datum, betragsspalte);
 }
 
-QString Inhaltspruefung::pruefen(
-    const Kontoauszug &auszug, const Feldschnitt &schnitt, qint64 start, qint64 anzahl, bool tagZuerst) const
+QString Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldschnitt &schnitt, qint64 start,
+    qint64 anzahl, bool tagZuerst, const Statusregel &status) const
 {
     const bool datumGeprueft = m_z.datum >= 1;
     const bool betragGeprueft = m_z.betrag >= 1 || m_soll >= 1;
@@ -95,6 +95,7 @@ QString Inhaltspruefung::pruefen(
     QString betragspuffer;
     QString sollpuffer;
     QString zeilenpuffer; // the line at hand in UTF-16, its memory reused line after line
+    QString statuspuffer;
     Befund ohneDatum;
     Befund ohneBetrag;
     qint64 gesehen = 0;
@@ -106,6 +107,8 @@ QString Inhaltspruefung::pruefen(
         const auto feld = [&](qint64 s, QString &puffer) {
             return s >= 1 && s <= n ? feldAn(zeile, schnitt, s, puffer) : QStringView();
         };
+        if (status.spalte >= 1 && status.laesstAus(feld(status.spalte, statuspuffer)))
+            continue;
         const bool ersteZeile = ++gesehen == 1;
         const QStringView datumsfeld = feld(m_z.datum, datumspuffer);
         const QStringView betragsfeld = feld(m_z.betrag, betragspuffer);

@@ -1,6 +1,7 @@
 #include "form/Fenster1.h"
 
 #include "booking/Auswertung.h"
+#include "booking/Spaltenzuordnung.h"
 #include "form/Menue.h"
 #include "form/Plattform.h"
 #include "layouts/Erkennung.h"
@@ -37,7 +38,11 @@ bool Fenster1::bankformatNachDemLaden()
 
     Bankformatfrage frage = bankformatfrage(m_dateiprobe, bankformate().formate, formular());
     if (frage.keine()) {
-        // Only a mapping that stops the run is worth a proposal.
+        // Only a mapping the user made that stops the run is worth a proposal;
+        // a form that maps nothing yet keeps the encoding question of its load.
+        const Spaltenzuordnung zuordnung = Spaltenzuordnung::lesen(formular());
+        if (zuordnung.datum < 1 && zuordnung.betrag < 1 && !zuordnung.sollEingetragen)
+            return false;
         if (auswerten(laufeingabe(), [](const Zeilenauswertung &) { return false; }).isEmpty())
             return false;
         frage = vorschlagsfrage(m_dateiprobe, formular());

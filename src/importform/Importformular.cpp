@@ -1,5 +1,7 @@
 #include "importform/Importformular.h"
 
+#include <algorithm>
+
 QString textfeldName(Textfeld feld)
 {
     static const std::array<QString, anzahlTextfelder> namen = {
@@ -32,4 +34,11 @@ Importformular::Importformular()
 {
     text(Textfeld::ed_separator) = QStringLiteral(";");
     text(Textfeld::ed_datumbis) = QStringLiteral("Heute");
+}
+
+bool Statusregel::nennt(QStringView feld, const QStringList &texte)
+{
+    const QStringView getrimmt = feld.trimmed();
+    return std::any_of(texte.cbegin(), texte.cend(),
+        [&](const QString &t) { return getrimmt.compare(t, Qt::CaseInsensitive) == 0; });
 }

@@ -81,6 +81,11 @@ struct Statusregel
     QStringList vorgemerkt; // e.g. "Umsatz vorgemerkt"
     QStringList nurInformation;
 
+    // Whether the status field `feld` holds one of the texts of `texte`.
+    static bool nennt(QStringView feld, const QStringList &texte);
+    // Whether it marks a line that is no booking of the account.
+    bool laesstAus(QStringView feld) const { return nennt(feld, vorgemerkt) || nennt(feld, nurInformation); }
+
     bool operator==(const Statusregel &) const = default;
 };
 

@@ -127,6 +127,7 @@ private:
     // A prepared statement, kept for the journal's life.
     sqlite3_stmt *anweisung(const char *sql);
     bool ausfuehren(const char *sql);
+    bool inWal();
     Fehler sqlFehler(Journaltaetigkeit was) const;
     Ergebnis<Bestand> bestandAus(sqlite3_stmt *anweisung);
     void schliessen();

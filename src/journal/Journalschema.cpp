@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -99,6 +100,16 @@ bool liesKopf(sqlite3 *db, Kopf &kopf)
         && liesZahl(db, "SELECT count(*) FROM sqlite_schema", kopf.objekte);
 }
 
+// The header in one read transaction: another process creating the journal
+// meanwhile would otherwise show half of it (its tables, but no id yet),
+// which looks like a foreign file. On failure the transaction stays open
+// with its error; closing the connection ends it.
+bool liesKopfAufEinmal(sqlite3 *db, Kopf &kopf)
+{
+    return sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK && liesKopf(db, kopf)
+        && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 } // namespace
 
 QString journalPfad()
@@ -143,6 +154,20 @@ bool Journal::ausfuehren(const char *sql)
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool Journal::inWal()
+{
+    // Switching a new file to WAL needs it alone for a moment, and SQLite
+    // does not wait for that: two first sends at once try again for a while.
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        if (ausfuehren("PRAGMA journal_mode = WAL"))
+            return true;
+        if ((sqlite3_errcode(m_db) & 0xff) != SQLITE_BUSY)
+            return false;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 Ergebnis<void> Journal::oeffnen(const QString &pfad, Zugriff zugriff)
 {
     schliessen();
@@ -172,7 +197,7 @@ Ergebnis<void> Journal::oeffnen(const QString &pfad, Zugriff zugriff)
 Ergebnis<void> Journal::pruefenOderAnlegen(bool schreiben)
 {
     Kopf kopf;
-    if (!liesKopf(m_db, kopf)) {
+    if (!liesKopfAufEinmal(m_db, kopf)) {
         if (sqlite3_errcode(m_db) == SQLITE_NOTADB)
             return fremdeDatei();
         return sqlFehler(Journaltaetigkeit::Lesen);
@@ -208,8 +233,7 @@ Ergebnis<void> Journal::pruefenOderAnlegen(bool schreiben)
         // cut cannot lose the mark written before a booking. With SQLite's
         // 2 MB page cache a send's cost per booking grew with the journal:
         // 32 MB keep the pages a send touches in memory.
-        if (!ausfuehren("PRAGMA journal_mode = WAL") || !ausfuehren("PRAGMA synchronous = FULL")
-            || !ausfuehren("PRAGMA cache_size = -32768"))
+        if (!inWal() || !ausfuehren("PRAGMA synchronous = FULL") || !ausfuehren("PRAGMA cache_size = -32768"))
             return sqlFehler(Journaltaetigkeit::Schreiben);
         if (kopf.version < schemaversion) {
             if (Ergebnis<void> angelegt = anlegenOderUmstellen(); !angelegt.ok())
