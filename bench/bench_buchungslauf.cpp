@@ -1,10 +1,17 @@
 // The booking run over a large statement with a sink that only counts, so
 // the figure is the program's own cost per line, without any script.
+// With --senden [ZEILEN]: a whole send as the window makes it, with the
+// journal (in a fresh file for each round, on /dev/shm where there is one),
+// its lock, the matching and the progress, into the same sink; run it under
+// callgrind to see the evaluation's share of a send.
 
 #include "Kernanteil.h"
 #include "booking/Buchungslauf.h"
+#include "journal/Journalschutz.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,13 +56,8 @@ Kontoauszug auszugMit(qint64 zeilen)
     return auszug;
 }
 
-} // namespace
-
-int main()
+Laufeingabe eingabeFuer(const Kontoauszug &auszug)
 {
-    constexpr qint64 zeilen = 500'000;
-    const Kontoauszug auszug = auszugMit(zeilen);
-
     Laufeingabe eingabe;
     eingabe.auszug = &auszug;
     eingabe.konto = QStringLiteral("Girokonto");
@@ -70,6 +72,56 @@ int main()
     f.text(Textfeld::ed_kategorie) = QStringLiteral("11");
     f.text(Textfeld::ed_selbstdef) = QStringLiteral("6");
     f.text(Textfeld::ed_spaltenname) = QStringLiteral("IBAN");
+    return eingabe;
+}
+
+int senden(qint64 zeilen)
+{
+    const Kontoauszug auszug = auszugMit(zeilen);
+    const Laufeingabe eingabe = eingabeFuer(auszug);
+    QTemporaryDir ordner(
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/sendelauf-XXXXXX") : QString());
+    for (int durchlauf = 0; durchlauf < 3; ++durchlauf) {
+        qputenv("FINOXA_JOURNAL",
+            QFile::encodeName(ordner.filePath(QStringLiteral("j%1.sqlite").arg(durchlauf))));
+        Schutzpolitik politik;
+        politik.bekannte = [](const Abgleich &) { return Schutzantwort::NurNeue; };
+        Journalschutz schutz(politik);
+        Laufbeobachter beobachter;
+        qint64 gemeldet = 0;
+        beobachter.fortschritt = [&](qint64 nummer, qint64) { gemeldet = nummer; };
+        beobachter.abbrechen = [] { return false; };
+        Zaehler zaehler;
+        const Kernanteil vorher = Kernanteil::bisher();
+        QElapsedTimer uhr;
+        uhr.start();
+        if (const Ergebnis<void> bereit = schutz.vorbereiten(eingabe, QStringLiteral("auszug.csv"));
+            !bereit.ok()) {
+            std::fprintf(stderr, "%s\n", qUtf8Printable(bereit.meldung()));
+            return 1;
+        }
+        const Laufergebnis ergebnis = schutz.laufen(eingabe, zaehler, beobachter);
+        const double sekunden = uhr.nsecsElapsed() / 1e9;
+        const Kernanteil kern = Kernanteil::bisher() - vorher;
+        if (!ergebnis.bestanden() || zaehler.anzahl != zeilen || gemeldet != zeilen) {
+            std::fprintf(stderr, "Senden fehlgeschlagen: %lld von %lld Buchungen\n", zaehler.anzahl, zeilen);
+            return 1;
+        }
+        std::printf("Senden %d, %lld Zeilen: %.3f s, %s\n", durchlauf + 1, zeilen, sekunden,
+            qUtf8Printable(kern.text()));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && qstrcmp(argv[1], "--senden") == 0)
+        return senden(argc >= 3 ? QByteArray(argv[2]).toLongLong() : 100'000);
+    constexpr qint64 zeilen = 500'000;
+    const Kontoauszug auszug = auszugMit(zeilen);
+    const Laufeingabe eingabe = eingabeFuer(auszug);
 
     double besteSekunden = 0;
     Kernanteil besterKern;

@@ -108,7 +108,7 @@ bool journalFuellen(const QString &pfad)
         -1, &a, nullptr);
     const Kontoauszug alt = auszug(0, imJournal);
     const Laufeingabe e = eingabeFuer(alt);
-    auswerten(e, [&](const Zeilenauswertung &z) {
+    (void)auswerten(e, [&](const Zeilenauswertung &z) {
         if (z.auslassung != Auslassung::Keine)
             return true;
         sqlite3_bind_int64(a, 1, z.zeile);
@@ -140,7 +140,7 @@ int abgleichMessen(const QString &pfad)
     uhr.start();
     qint64 cpuVorher = cpuNs();
     qint64 zeilen = 0;
-    auswerten(e, [&](const Zeilenauswertung &) { return ++zeilen, true; });
+    (void)auswerten(e, [&](const Zeilenauswertung &) { return ++zeilen, true; });
     const qint64 auswertungNs = uhr.nsecsElapsed();
     const qint64 auswertungCpuNs = cpuNs() - cpuVorher;
 
@@ -149,7 +149,7 @@ int abgleichMessen(const QString &pfad)
     Journal journal;
     if (!journal.oeffnen(pfad, Journal::Zugriff::Lesen).ok())
         return 1;
-    const Ergebnis<Abgleich, Abgleichsfehler> abgleich = abgleichen(e, journal);
+    const Ergebnis<Abgleich> abgleich = abgleichen(e, journal);
     const qint64 abgleichNs = uhr.nsecsElapsed();
     const qint64 abgleichCpuNs = cpuNs() - cpuVorher;
     const qint64 spitzeKb = statusKb("VmHWM:");
@@ -197,12 +197,15 @@ int anteilMessen(const QString &ordner)
     Journal journal;
     if (!journal.oeffnen(ordner + QStringLiteral("/Senden.sqlite"), Journal::Zugriff::Schreiben).ok())
         return 1;
-    const Ergebnis<Abgleich, Abgleichsfehler> abgleich = abgleichen(e, journal);
+    const Ergebnis<Auswertung> auswertung = Auswertung::auswerten(e);
+    if (!auswertung.ok())
+        return 1;
+    const Ergebnis<Abgleich> abgleich = abgleichen(auswertung.wert(), journal);
     const Ergebnis<qint64> lauf = journal.laufBeginnen({ QStringLiteral("b.csv"), 0, "", konto });
     if (!abgleich.ok() || !lauf.ok())
         return 1;
     const Laufergebnis ergebnis
-        = buchungslaufMitJournal(e, skript, abgleich.wert(), journal, lauf.wert(), false);
+        = buchungslaufMitJournal(auswertung.wert(), skript, abgleich.wert(), journal, lauf.wert(), false);
     const qint64 gesamtNs = uhr.nsecsElapsed();
     if (!ergebnis.bestanden() || ergebnis.uebergeben != perSkript) {
         std::fprintf(stderr, "Lauf fehlgeschlagen: %s\n", qUtf8Printable(ergebnis.meldung));
@@ -243,12 +246,15 @@ int flachMessen(const QString &ordner)
         const Kontoauszug a = auszug(imJournal + s * jeSendung, jeSendung);
         const Laufeingabe e = eingabeFuer(a);
         const qint64 cpuVorher = cpuNs();
-        const Ergebnis<Abgleich, Abgleichsfehler> abgleich = abgleichen(e, journal);
+        const Ergebnis<Auswertung> auswertung = Auswertung::auswerten(e);
+        if (!auswertung.ok())
+            return 1;
+        const Ergebnis<Abgleich> abgleich = abgleichen(auswertung.wert(), journal);
         const Ergebnis<qint64> lauf = journal.laufBeginnen({ QStringLiteral("f.csv"), 0, "", konto });
         if (!abgleich.ok() || !lauf.ok())
             return 1;
         const Laufergebnis ergebnis
-            = buchungslaufMitJournal(e, senke, abgleich.wert(), journal, lauf.wert(), false);
+            = buchungslaufMitJournal(auswertung.wert(), senke, abgleich.wert(), journal, lauf.wert(), false);
         if (!ergebnis.bestanden() || ergebnis.uebergeben != jeSendung)
             return 1;
         msJe.push_back(double(cpuNs() - cpuVorher) / 1e6 / jeSendung);

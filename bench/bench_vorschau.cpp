@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
     qint64 gesehen = 0;
     const Zeit auswertung = bestZeit([&] {
         gesehen = 0;
-        auswerten(eingabe, [&](const Zeilenauswertung &) { return ++gesehen > 0; });
+        (void)auswerten(eingabe, [&](const Zeilenauswertung &) { return ++gesehen > 0; });
     });
     const Zeit aufbau = bestZeit([&] { Buchungsvorschau vorschau(eingabe); });
 

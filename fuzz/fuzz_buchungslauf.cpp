@@ -1,6 +1,7 @@
 // The booking run on any statement and any form: every record handed over
 // carries an amount in digits and a direction made of the selected account
-// and the counter-account.
+// and the counter-account, and an evaluation kept for a send gives every
+// line's texts exactly as the line-by-line evaluation made them.
 //
 // Input: a header line, settings lines up to a line "---", then the statement.
 // The header holds letters for the switches (v: chk_vz, n: chk_neg,
@@ -176,6 +177,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // This sink never leaves a booking uncertain, and no one stops the run.
         pruefe(false);
         break;
+    }
+
+    QStringList einzeln;
+    const auto mitschreiben = [](QStringList &ziel) {
+        return [&ziel](const Zeilenauswertung &z) {
+            ziel << QString::number(int(z.auslassung)) + z.buchung.alsListe().join(u'|') + z.hinweis
+                    + z.referenz;
+            return true;
+        };
+    };
+    const bool ausgewertet = auswerten(lauf, mitschreiben(einzeln)).ok();
+    const Ergebnis<Auswertung> behalten = Auswertung::auswerten(lauf);
+    pruefe(behalten.ok() == ausgewertet);
+    if (behalten.ok()) {
+        QStringList wieder;
+        behalten.wert().besuchen(mitschreiben(wieder));
+        pruefe(wieder == einzeln);
     }
     return 0;
 }

@@ -61,7 +61,9 @@ Laufergebnis Stapeljournal::laufen(
     const Abgleich &abgleich = m_schutz.abgleich();
     Journalsenke senke(ziel, abgleich, nullptr, 0, eingabe.konto, true);
     m_senke = &senke;
-    Laufergebnis ergebnis = buchungslauf(eingabe, senke, beobachter);
+    const Auswertung *auswertung = m_schutz.auswertung();
+    Laufergebnis ergebnis = auswertung ? buchungslauf(*auswertung, senke, beobachter)
+                                       : buchungslauf(eingabe, senke, beobachter);
     m_senke = nullptr;
     if (!m_erlauben) {
         ergebnis.imJournal = abgleich.bekannt();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -106,7 +107,7 @@ qint64 Auswertungszaehler::ausgelassen() const
     return std::accumulate(anzahl.begin() + 1, anzahl.end(), qint64(0));
 }
 
-QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
+Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
 {
     static const Kontoauszug keinAuszug;
     const Kontoauszug &auszug = eingabe.auszug ? *eingabe.auszug : keinAuszug;
@@ -114,9 +115,8 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
     const qint64 anzahl = std::min<qint64>(auszug.anz_zeilen, auszug.zeilen.size());
 
     const Spaltenzuordnung z = Spaltenzuordnung::lesen(formular);
-    QString spaltenfehler = z.pruefen(auszug.anz_spalten);
-    if (!spaltenfehler.isEmpty())
-        return spaltenfehler;
+    if (QString spaltenfehler = z.pruefen(auszug.anz_spalten); !spaltenfehler.isEmpty())
+        return Fehler { std::move(spaltenfehler) };
 
     Datum arbeitsdatum = eingabe.jetzt;
     std::optional<Datum> buchungsdatum; // the day `datum` holds
@@ -148,20 +148,22 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
         : formular.datumsfolge == Datumsfolge::TagZuerst;
     if (QString meldung = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst, statusregel);
         !meldung.isEmpty())
-        return meldung;
+        return Fehler { std::move(meldung) };
+    const Schraegstrichfolge folge = schraegstriche.folge();
     Zeilenpruefung pruefung(feldanzahlen.haeufigste());
 
     Buchung buchung;
     for (qint64 i = 0; i < start; ++i) {
         if (!besuch({ i + 1, Auslassung::VorDatenanfang, buchung }))
-            return {};
+            return folge;
     }
 
     Buchungsrichtung richtung(
         { eingabe.konto, formular.chk_neg, formular.chk_vz, eingabe.finoxabuchungsliste, z.sollEingetragen });
     for (qint64 i = start; i < anzahl; ++i) {
         zeilenanfang(buchung);
-        felder.fuellen(auszug.zeilen.lesen(i, puffer), auszug.trennzeichen);
+        const QStringView zeile = auszug.zeilen.lesen(i, puffer);
+        felder.fuellen(zeile, auszug.trennzeichen);
 
         if (felder.vorhanden(z.kategorie))
             kategorieschritt(felder.feld(z.kategorie), buchung.kategorie);
@@ -207,19 +209,202 @@ QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch)
             hinweisAnhaengen(hinweis.text, u"Text zu lang für das Buchungsskript");
             hinweis.arten.setze(Hinweisart::TextZuLang);
         }
-        const QStringView referenz = felder.feld(auszug.referenzspalte);
-        if (!besuch({ i + 1, auslassung, buchung, std::move(hinweis.text), hinweis.arten, referenz }))
-            return {};
+        std::array<QStringView, anzahlBuchungsfelder> quellen {};
+        quellen[std::size_t(Buchungsfeld::kategorie)] = felder.feld(z.kategorie);
+        quellen[std::size_t(Buchungsfeld::klient)]
+            = felder.feld(z.klientListe ? z.klientSpalten.value(0) : z.klient);
+        quellen[std::size_t(Buchungsfeld::kommentar)] = felder.feld(z.komm1);
+        quellen[std::size_t(Buchungsfeld::selbstdefiniert)] = felder.feld(z.selbstdef);
+        if (!besuch({ i + 1, auslassung, buchung, std::move(hinweis.text), hinweis.arten,
+                felder.feld(auszug.referenzspalte), zeile, quellen }))
+            return folge;
+    }
+    return folge;
+}
+
+namespace {
+
+// The texts a kept line names by number instead of copying them.
+enum Festtext : quint32 { Konto, Gegenkonto, Sonstiges, KeinBetrag, anzahlFesttexte };
+
+QStringView festtext(quint32 nummer, QStringView konto)
+{
+    switch (nummer) {
+    case Konto:
+        return konto;
+    case Gegenkonto:
+        return Buchungsrichtung::gegenkonto();
+    case Sonstiges:
+        return u"Sonstiges";
+    default:
+        return u"0000";
+    }
+}
+
+bool istZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// "05.01.2023" as the number 20230105, when the text is just that.
+std::optional<quint32> gepacktesDatum(QStringView text)
+{
+    if (text.size() != 10 || text[2] != u'.' || text[5] != u'.')
+        return std::nullopt;
+    quint32 tag = 0;
+    quint32 monat = 0;
+    quint32 jahr = 0;
+    for (qsizetype k : { 0, 1, 3, 4, 6, 7, 8, 9 }) {
+        if (!istZiffer(text[k]))
+            return std::nullopt;
+        const quint32 ziffer = text[k].unicode() - u'0';
+        quint32 &teil = k < 2 ? tag : k < 5 ? monat : jahr;
+        teil = teil * 10 + ziffer;
+    }
+    return (jahr * 100 + monat) * 100 + tag;
+}
+
+// Whether `teil` is a piece of `ganzes`, by address.
+bool liegtIn(QStringView teil, QStringView ganzes)
+{
+    const auto anfang = reinterpret_cast<quintptr>(ganzes.data());
+    const auto stelle = reinterpret_cast<quintptr>(teil.data());
+    return stelle >= anfang
+        && stelle + quintptr(teil.size()) * sizeof(QChar) <= anfang + quintptr(ganzes.size()) * sizeof(QChar);
+}
+
+} // namespace
+
+Ergebnis<Auswertung> Auswertung::auswerten(const Laufeingabe &eingabe)
+{
+    Auswertung a;
+    a.m_auszug = eingabe.auszug;
+    a.m_konto = eingabe.konto;
+    a.m_spaltenname = Spaltenzuordnung::lesen(eingabe.formular).spaltenname;
+    if (eingabe.auszug) {
+        const qint64 zeilen = std::min<qint64>(eingabe.auszug->anz_zeilen, eingabe.auszug->zeilen.size());
+        a.m_saetze.reserve(std::size_t(std::max<qint64>(zeilen, 0)));
+    }
+    const Ergebnis<Schraegstrichfolge> folge = ::auswerten(eingabe, [&a](const Zeilenauswertung &z) {
+        a.aufnehmen(z);
+        return true;
+    });
+    if (!folge.ok())
+        return Fehler { folge.meldung() };
+    a.m_folge = folge.wert();
+    return a;
+}
+
+std::pair<Auswertung::Ortart, Auswertung::Ort> Auswertung::ablegen(
+    QStringView text, QStringView quelle, QStringView zeile, bool datum)
+{
+    if (text.isEmpty())
+        return { Ortart::Leer, {} };
+    if (quelle.startsWith(text) && liegtIn(quelle, zeile))
+        return { Ortart::Zeile, { quint32(quelle.data() - zeile.data()), quint32(text.size()) } };
+    for (quint32 nummer = 0; nummer < anzahlFesttexte; ++nummer) {
+        if (text == festtext(nummer, m_konto))
+            return { Ortart::Fest, { nummer, 0 } };
+    }
+    if (datum) {
+        if (const std::optional<quint32> gepackt = gepacktesDatum(text))
+            return { Ortart::Datum, { *gepackt, 0 } };
+    }
+    const Ort ort { quint32(m_ablage.size()), quint32(text.size()) };
+    m_ablage += text;
+    return { Ortart::Ablage, ort };
+}
+
+void Auswertung::aufnehmen(const Zeilenauswertung &z)
+{
+    Satz satz {};
+    satz.auslassung = z.auslassung;
+    satz.hinweisarten = z.hinweisarten;
+    const auto &felder = buchungsfelder();
+    for (std::size_t k = 0; k < felder.size(); ++k) {
+        const QStringView text = z.buchung.*felder[k].text;
+        // The custom field is its label, "#" and the field.
+        if (k == std::size_t(Buchungsfeld::selbstdefiniert) && text.startsWith(m_spaltenname)
+            && text.size() > m_spaltenname.size() && text[m_spaltenname.size()] == u'#') {
+            const QStringView feld = text.sliced(m_spaltenname.size() + 1);
+            const QStringView quelle = z.quellen[k];
+            if (feld.isEmpty() || (quelle.startsWith(feld) && liegtIn(quelle, z.zeilentext))) {
+                satz.arten[k] = Ortart::NachSpaltenname;
+                satz.orte[k] = { feld.isEmpty() ? 0 : quint32(quelle.data() - z.zeilentext.data()),
+                    quint32(feld.size()) };
+                continue;
+            }
+        }
+        const bool datum = k == std::size_t(Buchungsfeld::datum) || k == std::size_t(Buchungsfeld::valuta);
+        std::tie(satz.arten[k], satz.orte[k]) = ablegen(text, z.quellen[k], z.zeilentext, datum);
+    }
+    std::tie(satz.arten[anzahlBuchungsfelder], satz.orte[anzahlBuchungsfelder])
+        = ablegen(z.hinweis, {}, {}, false);
+    std::tie(satz.arten[anzahlBuchungsfelder + 1], satz.orte[anzahlBuchungsfelder + 1])
+        = ablegen(z.referenz, z.referenz, z.zeilentext, false);
+    m_saetze.push_back(satz);
+    ++m_zaehler[z.auslassung];
+}
+
+QStringView Auswertung::text(const Satz &satz, std::size_t k, QStringView zeile, QString &puffer) const
+{
+    const Ort ort = satz.orte[k];
+    switch (satz.arten[k]) {
+    case Ortart::Leer:
+        break;
+    case Ortart::Zeile:
+        return zeile.sliced(ort.wert, ort.laenge);
+    case Ortart::Ablage:
+        return QStringView(m_ablage).sliced(ort.wert, ort.laenge);
+    case Ortart::Fest:
+        return festtext(ort.wert, m_konto);
+    case Ortart::Datum: {
+        const quint32 tag = ort.wert % 100;
+        const quint32 monat = ort.wert / 100 % 100;
+        const quint32 jahr = ort.wert / 10000;
+        puffer.resize(10);
+        QChar *z = puffer.data();
+        const auto ziffern = [&z](quint32 zahl, int stellen) {
+            for (int s = stellen - 1; s >= 0; --s, zahl /= 10)
+                z[s] = QChar(char16_t(u'0' + zahl % 10));
+            z += stellen;
+        };
+        ziffern(tag, 2);
+        *z++ = u'.';
+        ziffern(monat, 2);
+        *z++ = u'.';
+        ziffern(jahr, 4);
+        return puffer;
+    }
+    case Ortart::NachSpaltenname:
+        puffer = m_spaltenname;
+        puffer += u'#';
+        puffer += zeile.sliced(ort.wert, ort.laenge);
+        return puffer;
     }
     return {};
 }
 
-Schraegstrichfolge schraegstrichfolge(const Laufeingabe &eingabe)
+void Auswertung::besuchen(const Zeilenbesuch &besuch) const
 {
-    if (!eingabe.auszug)
-        return Schraegstrichfolge::Keine;
-    const Kontoauszug &auszug = *eingabe.auszug;
-    const qint64 anzahl = std::min<qint64>(auszug.anz_zeilen, auszug.zeilen.size());
-    const qint64 start = startzeile(auszug.zeilen, anzahl, eingabe.formular.text(Textfeld::ed_startpos));
-    return erkenneSchraegstrichfolge(auszug, Spaltenzuordnung::lesen(eingabe.formular).datum, start, anzahl);
+    Buchung buchung;
+    QString zeilenpuffer;
+    QString puffer;
+    const auto &felder = buchungsfelder();
+    for (std::size_t i = 0; i < m_saetze.size(); ++i) {
+        const Satz &satz = m_saetze[i];
+        // Before the start marker no step read the line.
+        const QStringView zeile = satz.auslassung == Auslassung::VorDatenanfang
+            ? QStringView()
+            : m_auszug->zeilen.lesen(qsizetype(i), zeilenpuffer);
+        for (std::size_t k = 0; k < felder.size(); ++k)
+            setzeText(buchung.*felder[k].text, text(satz, k, zeile, puffer));
+        QString hinweis = text(satz, anzahlBuchungsfelder, zeile, puffer).toString();
+        const QStringView referenz = text(satz, anzahlBuchungsfelder + 1, zeile, puffer);
+        if (!besuch(
+                { qint64(i) + 1, satz.auslassung, buchung, std::move(hinweis), satz.hinweisarten, referenz }))
+            return;
+    }
+}
+
+qint64 Auswertung::speicherBytes() const
+{
+    return qint64(m_saetze.capacity() * sizeof(Satz)) + m_ablage.capacity() * qint64(sizeof(QChar));
 }

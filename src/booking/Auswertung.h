@@ -6,11 +6,14 @@
 #include "importform/Importformular.h"
 #include "statement/Kontoauszug.h"
 #include "text/Datum.h"
+#include "text/Ergebnis.h"
 
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 // What a run works on: a snapshot of the form and the loaded statement.
 struct Laufeingabe
@@ -52,6 +55,12 @@ struct Zeilenauswertung
     // The bank's own reference of the booking (Kontoauszug::referenzspalte);
     // empty when the statement has none. Only valid during the visit.
     QStringView referenz = {};
+    // The line as the steps read it, and for each of the nine texts the field
+    // it was taken from (empty for a text made otherwise), so that a kept
+    // evaluation can hold a text as a piece of the line. Only valid during
+    // the visit; empty when a kept evaluation is visited.
+    QStringView zeilentext = {};
+    std::array<QStringView, anzahlBuchungsfelder> quellen = {};
 };
 
 // Called for every line in order; returning false ends the evaluation there.
@@ -70,9 +79,61 @@ struct Auswertungszaehler
 // The one evaluation of a statement that the send, the preview, the batch
 // program and the journal share. The column test comes first, then the
 // check that the date and amount columns hold dates and amounts
-// (Inhaltspruefung): when one fails its message is returned and no line is
-// visited; otherwise the result is empty.
-QString auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch);
+// (Inhaltspruefung): when one fails, that is the message and no line is
+// visited. Otherwise every line is visited in order, and the result says
+// how the "/" dates were found to be written, for a summary.
+Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenbesuch &besuch);
 
-// How the evaluation reads the "/" dates of this input, for a summary.
-Schraegstrichfolge schraegstrichfolge(const Laufeingabe &eingabe);
+// An evaluation kept for a send, whose matching, progress and run all read
+// it, so that the statement is evaluated once. A line keeps its outcome and,
+// for each text, where it is: a piece of the loaded line, a date, a fixed
+// text (the account, "Unbekannt", "Sonstiges", "0000") or, only for a text
+// the steps made (the amount, a joined comment), a copy. Visiting a line
+// formats its nine texts again, exactly as the evaluation made them.
+class Auswertung
+{
+public:
+    // The statement of `eingabe` must outlive the result and stay unchanged.
+    static Ergebnis<Auswertung> auswerten(const Laufeingabe &eingabe);
+
+    // Visits the lines in order as the evaluation did; returning false ends
+    // there. Not from two threads at once.
+    void besuchen(const Zeilenbesuch &besuch) const;
+
+    qint64 anzahl() const { return qint64(m_saetze.size()); }
+    const Auswertungszaehler &zaehler() const { return m_zaehler; }
+    const QString &konto() const { return m_konto; }
+    Schraegstrichfolge schraegstrichfolge() const { return m_folge; }
+    // Bytes held for the lines.
+    qint64 speicherBytes() const;
+
+private:
+    enum class Ortart : quint8 { Leer, Zeile, Ablage, Datum, Fest, NachSpaltenname };
+    struct Ort
+    {
+        quint32 wert; // where in the line or the copies; the date; the fixed text
+        quint32 laenge;
+    };
+    // The nine texts, the note and the reference.
+    static constexpr std::size_t anzahlOrte = anzahlBuchungsfelder + 2;
+    struct Satz
+    {
+        std::array<Ort, anzahlOrte> orte;
+        std::array<Ortart, anzahlOrte> arten;
+        Auslassung auslassung;
+        Hinweisarten hinweisarten;
+    };
+
+    Auswertung() = default;
+    void aufnehmen(const Zeilenauswertung &z);
+    std::pair<Ortart, Ort> ablegen(QStringView text, QStringView quelle, QStringView zeile, bool datum);
+    QStringView text(const Satz &satz, std::size_t k, QStringView zeile, QString &puffer) const;
+
+    const Kontoauszug *m_auszug = nullptr;
+    QString m_konto;
+    QString m_spaltenname; // before "#" in the custom field
+    std::vector<Satz> m_saetze;
+    QString m_ablage; // the copies, one after the other
+    Auswertungszaehler m_zaehler;
+    Schraegstrichfolge m_folge = Schraegstrichfolge::Keine;
+};

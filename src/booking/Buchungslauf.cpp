@@ -30,14 +30,60 @@ QString abbruchMeldung(qint64 zeile, qint64 uebergeben)
         + QString::number(zeile) + u" der Datei weitergehen.";
 }
 
-qint64 zuUebergeben(const Laufeingabe &eingabe)
+// The run's visit of one evaluated line; `gesamt` is the total for the progress.
+class Laufbesuch
 {
-    qint64 anzahl = 0;
-    auswerten(eingabe, [&](const Zeilenauswertung &z) {
-        anzahl += z.auslassung == Auslassung::Keine;
+public:
+    Laufbesuch(Laufergebnis &ergebnis, Buchungssenke &senke, const Laufbeobachter &beobachter, qint64 gesamt)
+        : m_ergebnis(ergebnis)
+        , m_senke(senke)
+        , m_beobachter(beobachter)
+        , m_gesamt(gesamt)
+    {
+    }
+
+    bool operator()(const Zeilenauswertung &z) const;
+
+private:
+    Laufergebnis &m_ergebnis;
+    Buchungssenke &m_senke;
+    const Laufbeobachter &m_beobachter;
+    qint64 m_gesamt;
+};
+
+bool Laufbesuch::operator()(const Zeilenauswertung &z) const
+{
+    Laufergebnis &ergebnis = m_ergebnis;
+    if (z.auslassung != Auslassung::Keine) {
+        ++ergebnis.zaehler[z.auslassung];
         return true;
-    });
-    return anzahl;
+    }
+    if (m_beobachter.abbrechen && m_beobachter.abbrechen()) {
+        ergebnis.art = Laufergebnis::Art::Abgebrochen;
+        ergebnis.zeile = z.zeile;
+        ergebnis.meldung = abbruchMeldung(ergebnis.zeile, ergebnis.uebergeben);
+        return false;
+    }
+    if (m_senke.auslassen(z.buchung)) {
+        ++ergebnis.imJournal;
+        return true;
+    }
+    ++ergebnis.zaehler[z.auslassung];
+    if (m_beobachter.hinweis && !z.hinweis.isEmpty())
+        m_beobachter.hinweis(z);
+    if (m_beobachter.fortschritt)
+        m_beobachter.fortschritt(ergebnis.uebergeben + 1, m_gesamt);
+    QString fehler;
+    const Uebergabe uebergabe = m_senke.uebergeben(z.buchung, fehler);
+    if (uebergabe != Uebergabe::Erfolgt) {
+        ergebnis.art = uebergabe == Uebergabe::Ungewiss ? Laufergebnis::Art::Ungewiss
+                                                        : Laufergebnis::Art::Senkenfehler;
+        ergebnis.zeile = z.zeile;
+        ergebnis.meldung = senkenfehlerMeldung(ergebnis.zeile, uebergabe, ergebnis.uebergeben, fehler);
+        return false;
+    }
+    ++ergebnis.uebergeben;
+    return true;
 }
 
 } // namespace
@@ -47,45 +93,32 @@ QString Laufergebnis::rueckgabe() const
     return art == Art::Bestanden ? QString() : QStringLiteral("Fehler");
 }
 
-Laufergebnis buchungslauf(const Laufeingabe &eingabe, Buchungssenke &senke, const Laufbeobachter &beobachter)
+Laufergebnis buchungslauf(
+    const Auswertung &auswertung, Buchungssenke &senke, const Laufbeobachter &beobachter)
 {
     Laufergebnis ergebnis;
-    const qint64 gesamt = beobachter.fortschritt ? zuUebergeben(eingabe) - senke.vorabAusgelassen() : 0;
-    const QString spaltenfehler = auswerten(eingabe, [&](const Zeilenauswertung &z) {
-        if (z.auslassung != Auslassung::Keine) {
-            ++ergebnis.zaehler[z.auslassung];
-            return true;
-        }
-        if (beobachter.abbrechen && beobachter.abbrechen()) {
-            ergebnis.art = Laufergebnis::Art::Abgebrochen;
-            ergebnis.zeile = z.zeile;
-            ergebnis.meldung = abbruchMeldung(ergebnis.zeile, ergebnis.uebergeben);
-            return false;
-        }
-        if (senke.auslassen(z.buchung)) {
-            ++ergebnis.imJournal;
-            return true;
-        }
-        ++ergebnis.zaehler[z.auslassung];
-        if (beobachter.hinweis && !z.hinweis.isEmpty())
-            beobachter.hinweis(z);
-        if (beobachter.fortschritt)
-            beobachter.fortschritt(ergebnis.uebergeben + 1, gesamt);
-        QString fehler;
-        const Uebergabe uebergabe = senke.uebergeben(z.buchung, fehler);
-        if (uebergabe != Uebergabe::Erfolgt) {
-            ergebnis.art = uebergabe == Uebergabe::Ungewiss ? Laufergebnis::Art::Ungewiss
-                                                            : Laufergebnis::Art::Senkenfehler;
-            ergebnis.zeile = z.zeile;
-            ergebnis.meldung = senkenfehlerMeldung(ergebnis.zeile, uebergabe, ergebnis.uebergeben, fehler);
-            return false;
-        }
-        ++ergebnis.uebergeben;
-        return true;
-    });
-    if (!spaltenfehler.isEmpty()) {
+    const qint64 gesamt = auswertung.zaehler()[Auslassung::Keine] - senke.vorabAusgelassen();
+    auswertung.besuchen(Laufbesuch(ergebnis, senke, beobachter, gesamt));
+    return ergebnis;
+}
+
+Laufergebnis buchungslauf(const Laufeingabe &eingabe, Buchungssenke &senke, const Laufbeobachter &beobachter)
+{
+    if (beobachter.fortschritt) {
+        const Ergebnis<Auswertung> auswertung = Auswertung::auswerten(eingabe);
+        if (auswertung.ok())
+            return buchungslauf(auswertung.wert(), senke, beobachter);
+        Laufergebnis ergebnis;
         ergebnis.art = Laufergebnis::Art::Spaltentest;
-        ergebnis.meldung = spaltenfehler;
+        ergebnis.meldung = auswertung.meldung();
+        return ergebnis;
+    }
+    Laufergebnis ergebnis;
+    const Ergebnis<Schraegstrichfolge> ausgewertet
+        = auswerten(eingabe, Laufbesuch(ergebnis, senke, beobachter, 0));
+    if (!ausgewertet.ok()) {
+        ergebnis.art = Laufergebnis::Art::Spaltentest;
+        ergebnis.meldung = ausgewertet.meldung();
     }
     return ergebnis;
 }

@@ -66,5 +66,12 @@ struct Laufbeobachter
     std::function<void(const Zeilenauswertung &)> hinweis;
 };
 
+// Over an evaluation kept for the send: the bookings it holds, the total for
+// the progress from its counts.
+Laufergebnis buchungslauf(
+    const Auswertung &auswertung, Buchungssenke &senke, const Laufbeobachter &beobachter = {});
+// Evaluates the statement line by line as the run goes, and forgets each
+// line once it is handed over; with a progress function, whose total must
+// be known first, it keeps the evaluation.
 Laufergebnis buchungslauf(
     const Laufeingabe &eingabe, Buchungssenke &senke, const Laufbeobachter &beobachter = {});

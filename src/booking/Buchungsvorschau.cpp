@@ -29,7 +29,7 @@ Buchungsvorschau::Buchungsvorschau(const Laufeingabe &eingabe, const Vorschaubeo
         m_gesamt = std::min<qint64>(eingabe.auszug->anz_zeilen, eingabe.auszug->zeilen.size());
         m_saetze.reserve(std::size_t(m_gesamt));
     }
-    m_spaltenfehler = auswerten(eingabe, [&](const Zeilenauswertung &z) {
+    const Ergebnis<Schraegstrichfolge> folge = auswerten(eingabe, [&](const Zeilenauswertung &z) {
         aufnehmen(z, eingabe.konto);
         if (beobachter.anfang && anzahl() == beobachter.ersteZeilen)
             beobachter.anfang(*this);
@@ -41,8 +41,9 @@ Buchungsvorschau::Buchungsvorschau(const Laufeingabe &eingabe, const Vorschaubeo
         }
         return true;
     });
-    if (m_spaltenfehler.isEmpty() && !m_abgebrochen)
-        m_schraegstrichfolge = schraegstrichfolge(eingabe);
+    m_spaltenfehler = folge.meldung();
+    if (folge.ok() && !m_abgebrochen)
+        m_schraegstrichfolge = folge.wert();
 }
 
 void Buchungsvorschau::aufnehmen(const Zeilenauswertung &z, QStringView konto)

@@ -43,7 +43,7 @@ bool Fenster1::bankformatNachDemLaden()
         const Spaltenzuordnung zuordnung = Spaltenzuordnung::lesen(formular());
         if (zuordnung.datum < 1 && zuordnung.betrag < 1 && !zuordnung.sollEingetragen)
             return false;
-        if (auswerten(laufeingabe(), [](const Zeilenauswertung &) { return false; }).isEmpty())
+        if (auswerten(laufeingabe(), [](const Zeilenauswertung &) { return false; }).ok())
             return false;
         frage = vorschlagsfrage(m_dateiprobe, formular());
         if (frage.keine())

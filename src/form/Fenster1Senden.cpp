@@ -25,19 +25,13 @@ Laufeingabe Fenster1::laufeingabe() const
 
 Laufergebnis Fenster1::senden(const Laufeingabe &eingabe)
 {
-    // The column test comes first, before any progress is shown: an
-    // evaluation that stops at its first line returns just its message.
-    Laufergebnis ergebnis;
-    ergebnis.meldung = auswerten(eingabe, [](const Zeilenauswertung &) { return false; });
-    if (!ergebnis.meldung.isEmpty()) {
-        ergebnis.art = Laufergebnis::Art::Spaltentest;
-        m_plattform.meldung(this, ergebnis.meldung);
-        return ergebnis;
-    }
-    // Bookings an earlier run handed over are asked about once, before any
-    // progress is shown.
+    // The run works on its own copy of the statement, evaluated once before
+    // any progress is shown: a mapping that does not fit is said first, and
+    // bookings an earlier run handed over are asked about once.
+    Sendelauf lauf(eingabe, m_skripte);
     Sendeschutz schutz(m_plattform, this);
-    if (!schutz.vorbereiten(eingabe, f)) {
+    Laufergebnis ergebnis;
+    if (!schutz.vorbereiten(lauf.eingabe(), f)) {
         ergebnis.art = Laufergebnis::Art::Abgebrochen;
         return ergebnis;
     }
@@ -53,7 +47,6 @@ Laufergebnis Fenster1::senden(const Laufeingabe &eingabe)
         }
     }
     Menü::instanz().sperren(true);
-    Sendelauf lauf(eingabe, m_skripte);
     m_lauf = &lauf;
     ergebnis = lauf.ausfuehren(m_plattform, this, schutz);
     m_lauf = nullptr;

@@ -19,8 +19,11 @@ public:
     // change what is being sent. The bookings go to the scripts of `skripte`.
     Sendelauf(const Laufeingabe &eingabe, const Skriptbruecke &skripte);
 
+    // The input with the copy of the statement, for the preparation of `schutz`.
+    const Laufeingabe &eingabe() const { return m_eingabe; }
+
     // Returns when the run has ended, normally, by a failure or stopped. The
-    // run goes through `schutz`, which has been prepared for this input.
+    // run goes through `schutz`, which has been prepared for eingabe().
     Laufergebnis ausfuehren(Plattform &plattform, QWidget *eltern, Sendeschutz &schutz);
     // Stops after the booking being handed over; callable while ausfuehren runs.
     void abbrechen() { m_abbrechen = true; }

@@ -134,7 +134,7 @@ Vorschau::Abschluss Vorschau::abschliessen(
         !geoeffnet.ok()) {
         zusammenfassung += u' ' + geoeffnet.meldung();
     } else if (vorschau->spaltenfehler().isEmpty() && journal.offen()) {
-        Ergebnis<Abgleich, Abgleichsfehler> gefunden = abgleichen(eingabe, journal);
+        Ergebnis<Abgleich> gefunden = abgleichen(eingabe, journal);
         if (!gefunden.ok()) {
             zusammenfassung += u' ' + gefunden.meldung();
         } else {

@@ -152,26 +152,28 @@ void verteilen(Abgleich &a, const Bestand &b, const std::vector<std::size_t> &zw
 
 } // namespace
 
-Ergebnis<Abgleich, Abgleichsfehler> abgleichen(const Laufeingabe &eingabe, Journal &journal)
+Ergebnis<Abgleich> abgleichen(const Auswertung &auswertung, Journal &journal)
 {
     Abgleich a;
     // Only an older journal needs date, amount and direction of each booking.
     using Schluessel = std::tuple<QString, QString, bool>;
     const bool vorVersion2 = journal.offen() && journal.hatEintraegeVorVersion2();
     std::vector<Schluessel> schluessel;
-    const QString spaltentest = auswerten(eingabe, [&](const Zeilenauswertung &z) {
+    const QString &konto = auswertung.konto();
+    const qint64 buchungen = auswertung.zaehler()[Auslassung::Keine];
+    a.zeilen.reserve(std::size_t(buchungen));
+    a.fingerabdruecke.reserve(std::size_t(buchungen));
+    a.referenzen.reserve(std::size_t(buchungen));
+    auswertung.besuchen([&](const Zeilenauswertung &z) {
         if (z.auslassung == Auslassung::Keine) {
             a.zeilen.push_back(z.zeile);
-            a.fingerabdruecke.push_back(fingerabdruck(eingabe.konto, z.buchung));
+            a.fingerabdruecke.push_back(fingerabdruck(konto, z.buchung));
             a.referenzen.push_back(echteReferenz(z.referenz));
             if (vorVersion2)
-                schluessel.emplace_back(
-                    z.buchung.datum, z.buchung.betrag, z.buchung.von_konto == eingabe.konto);
+                schluessel.emplace_back(z.buchung.datum, z.buchung.betrag, z.buchung.von_konto == konto);
         }
         return true;
     });
-    if (!spaltentest.isEmpty())
-        return Abgleichsfehler { spaltentest, Abgleichsfehler::Art::Spaltentest };
     const std::size_t n = a.zeilen.size();
     a.staende.assign(n, Journalstand::Neu);
     a.laeufe.assign(n, 0);
@@ -181,7 +183,7 @@ Ergebnis<Abgleich, Abgleichsfehler> abgleichen(const Laufeingabe &eingabe, Journ
     qint64 letzter = 0;
     qint64 unterbrochen = 0;
     qint64 aehnlicherLauf = 0;
-    const auto journalfehler = [](const QString &meldung) { return Abgleichsfehler { meldung }; };
+    const auto journalfehler = [](const QString &meldung) { return Fehler { meldung }; };
 
     // A bank's reference names one booking: every line that carries it is
     // that booking, whatever its texts.
@@ -192,7 +194,7 @@ Ergebnis<Abgleich, Abgleichsfehler> abgleichen(const Laufeingabe &eingabe, Journ
             ohneReferenz.push_back(i);
             continue;
         }
-        const Ergebnis<Bestand> b = journal.bestandNachReferenz(eingabe.konto, a.referenzen[i]);
+        const Ergebnis<Bestand> b = journal.bestandNachReferenz(konto, a.referenzen[i]);
         if (!b.ok())
             return journalfehler(b.meldung());
         Bestand einer = b.wert();
@@ -213,7 +215,7 @@ Ergebnis<Abgleich, Abgleichsfehler> abgleichen(const Laufeingabe &eingabe, Journ
         zwillinge.clear();
         while (ende < ohneReferenz.size() && a.fingerabdruecke[ohneReferenz[ende]] == fp)
             zwillinge.push_back(ohneReferenz[ende++]);
-        const Ergebnis<Bestand> b = journal.bestand(eingabe.konto, fp);
+        const Ergebnis<Bestand> b = journal.bestand(konto, fp);
         if (!b.ok())
             return journalfehler(b.meldung());
         verteilen(a, b.wert(), zwillinge, letzter, unterbrochen);
@@ -237,7 +239,7 @@ Ergebnis<Abgleich, Abgleichsfehler> abgleichen(const Laufeingabe &eingabe, Journ
             if (neue.empty())
                 continue;
             const Ergebnis<Bestand> b
-                = journal.bestandVorVersion2(eingabe.konto, std::get<0>(s), std::get<1>(s), std::get<2>(s));
+                = journal.bestandVorVersion2(konto, std::get<0>(s), std::get<1>(s), std::get<2>(s));
             if (!b.ok())
                 return journalfehler(b.meldung());
             const qint64 lauf = std::max(b.wert().letzterLauf, b.wert().unbekannterLauf);
@@ -263,4 +265,12 @@ Ergebnis<Abgleich, Abgleichsfehler> abgleichen(const Laufeingabe &eingabe, Journ
     a.unterbrochenerLauf = a.laufdaten.value(unterbrochen);
     a.aehnlicherLauf = a.laufdaten.value(aehnlicherLauf);
     return a;
+}
+
+Ergebnis<Abgleich> abgleichen(const Laufeingabe &eingabe, Journal &journal)
+{
+    const Ergebnis<Auswertung> auswertung = Auswertung::auswerten(eingabe);
+    if (!auswertung.ok())
+        return Fehler { auswertung.meldung() };
+    return abgleichen(auswertung.wert(), journal);
 }

@@ -63,16 +63,9 @@ struct Abgleich
     QStringList bericht(bool trotzdem) const;
 };
 
-struct Abgleichsfehler
-{
-    enum class Art {
-        Spaltentest, // the mapping does not fit the statement: the run itself says so
-        Journal, // the journal could not be read
-    };
-    QString meldung;
-    Art art = Art::Journal;
-};
-
-// Evaluates the statement once and looks every booking up. A journal that
-// is not open holds nothing.
-Ergebnis<Abgleich, Abgleichsfehler> abgleichen(const Laufeingabe &eingabe, Journal &journal);
+// Looks every booking of a kept evaluation up. A journal that is not open
+// holds nothing.
+Ergebnis<Abgleich> abgleichen(const Auswertung &auswertung, Journal &journal);
+// Evaluates the statement for it first; fails with the column test's message
+// when the mapping does not fit.
+Ergebnis<Abgleich> abgleichen(const Laufeingabe &eingabe, Journal &journal);

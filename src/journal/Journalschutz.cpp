@@ -17,8 +17,24 @@ Ergebnis<void> Journalschutz::ohneJournal(const QString &grund)
     return Fehler {};
 }
 
+Ergebnis<void> Journalschutz::auswerten(const Laufeingabe &eingabe)
+{
+    Ergebnis<Auswertung> auswertung = Auswertung::auswerten(eingabe);
+    if (!auswertung.ok())
+        return Fehler { auswertung.meldung() };
+    m_auswertung = std::move(auswertung).wert();
+    return {};
+}
+
 Ergebnis<void> Journalschutz::vorbereiten(const Laufeingabe &eingabe, const QString &kontoauszug)
 {
+    // First, so that a mapping that does not fit is said before anything
+    // about the journal; the matching, the progress and the run all read
+    // this one evaluation.
+    if (!m_politik.probelauf) {
+        if (const Ergebnis<void> ausgewertet = auswerten(eingabe); !ausgewertet.ok())
+            return ausgewertet;
+    }
     const QString pfad = journalPfad();
     // From the matching to the run's end: a second send into the account
     // would match against a journal this one is still writing.
@@ -34,16 +50,17 @@ Ergebnis<void> Journalschutz::vorbereiten(const Laufeingabe &eingabe, const QStr
             pfad, m_politik.probelauf ? Journal::Zugriff::Lesen : Journal::Zugriff::Schreiben);
         !geoeffnet.ok())
         return ohneJournal(geoeffnet.meldung());
-    // Without a journal yet every booking is new: no second evaluation.
+    // Without a journal yet every booking is new.
     if (!m_journal.offen())
         return {};
-    Ergebnis<Abgleich, Abgleichsfehler> abgleich = abgleichen(eingabe, m_journal);
-    if (!abgleich.ok()) {
-        // The column test's message comes from the run itself.
-        if (abgleich.fehler().art == Abgleichsfehler::Art::Spaltentest)
-            return {};
-        return ohneJournal(abgleich.meldung());
+    // A dry run keeps an evaluation only for the matching.
+    if (!m_auswertung) {
+        if (const Ergebnis<void> ausgewertet = auswerten(eingabe); !ausgewertet.ok())
+            return ausgewertet;
     }
+    Ergebnis<Abgleich> abgleich = abgleichen(*m_auswertung, m_journal);
+    if (!abgleich.ok())
+        return ohneJournal(abgleich.meldung());
     m_abgleich = std::move(abgleich).wert();
     if (m_abgleich.bekannt() > 0 && m_politik.bekannte) {
         const Schutzantwort antwort = m_politik.bekannte(m_abgleich);
@@ -63,8 +80,10 @@ Ergebnis<void> Journalschutz::vorbereiten(const Laufeingabe &eingabe, const QStr
 Laufergebnis Journalschutz::laufen(
     const Laufeingabe &eingabe, Buchungssenke &ziel, const Laufbeobachter &beobachter)
 {
-    if (!m_lauf)
-        return buchungslauf(eingabe, ziel, beobachter);
-    return buchungslaufMitJournal(
-        eingabe, ziel, m_abgleich, m_journal, *m_lauf, m_alleUebergeben, beobachter);
+    if (m_lauf)
+        return buchungslaufMitJournal(
+            *m_auswertung, ziel, m_abgleich, m_journal, *m_lauf, m_alleUebergeben, beobachter);
+    if (m_auswertung)
+        return buchungslauf(*m_auswertung, ziel, beobachter);
+    return buchungslauf(eingabe, ziel, beobachter);
 }

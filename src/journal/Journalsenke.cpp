@@ -70,11 +70,12 @@ Uebergabe Journalsenke::uebergeben(const Buchung &buchung, QString &fehler)
     return Uebergabe::Erfolgt;
 }
 
-Laufergebnis buchungslaufMitJournal(const Laufeingabe &eingabe, Buchungssenke &ziel, const Abgleich &abgleich,
-    Journal &journal, qint64 lauf, bool alleUebergeben, const Laufbeobachter &beobachter)
+Laufergebnis buchungslaufMitJournal(const Auswertung &auswertung, Buchungssenke &ziel,
+    const Abgleich &abgleich, Journal &journal, qint64 lauf, bool alleUebergeben,
+    const Laufbeobachter &beobachter)
 {
-    Journalsenke senke(ziel, abgleich, &journal, lauf, eingabe.konto, alleUebergeben);
-    Laufergebnis ergebnis = buchungslauf(eingabe, senke, beobachter);
+    Journalsenke senke(ziel, abgleich, &journal, lauf, auswertung.konto(), alleUebergeben);
+    Laufergebnis ergebnis = buchungslauf(auswertung, senke, beobachter);
     const Laufzustand zustand = ergebnis.bestanden() ? Laufzustand::Abgeschlossen : Laufzustand::Abgebrochen;
     const Ergebnis<void> beendet
         = journal.laufBeenden(lauf, zustand, ergebnis.uebergeben, ergebnis.imJournal);

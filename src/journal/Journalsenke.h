@@ -31,7 +31,9 @@ private:
     std::size_t m_naechste = 0; // the next booking's index in the matching
 };
 
-// The booking run with the journal: records the run's end in it. `lauf` is
-// a run begun in `journal`, which must be open for writing.
-Laufergebnis buchungslaufMitJournal(const Laufeingabe &eingabe, Buchungssenke &ziel, const Abgleich &abgleich,
-    Journal &journal, qint64 lauf, bool alleUebergeben, const Laufbeobachter &beobachter = {});
+// The booking run over a kept evaluation with the journal: records the run's
+// end in it. `lauf` is a run begun in `journal`, which must be open for
+// writing; `abgleich` was made from `auswertung`.
+Laufergebnis buchungslaufMitJournal(const Auswertung &auswertung, Buchungssenke &ziel,
+    const Abgleich &abgleich, Journal &journal, qint64 lauf, bool alleUebergeben,
+    const Laufbeobachter &beobachter = {});

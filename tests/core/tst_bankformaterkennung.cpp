@@ -97,11 +97,11 @@ QList<Zeilenergebnis> auswertung(const QString &datei, const QString &name)
     eingabe.auszug = &auszug.wert();
     eingabe.konto = u"Giro"_s;
     QList<Zeilenergebnis> ergebnis;
-    const QString meldung = auswerten(eingabe, [&](const Zeilenauswertung &z) {
+    const bool passt = auswerten(eingabe, [&](const Zeilenauswertung &z) {
         ergebnis << Zeilenergebnis { z.buchung.datum, z.auslassung };
         return true;
-    });
-    return meldung.isEmpty() ? ergebnis : QList<Zeilenergebnis> {};
+    }).ok();
+    return passt ? ergebnis : QList<Zeilenergebnis> {};
 }
 
 } // namespace

@@ -234,7 +234,8 @@ void TstBuchungslauf::textschritte()
                      if (z.zeile == 2)
                          buchung = z.buchung.alsListe();
                      return true;
-                 }),
+                 })
+                 .meldung(),
         QString());
     QCOMPARE(buchung[Kategorie], kategorie);
     QCOMPARE(buchung[Klient], klient);
@@ -300,7 +301,8 @@ void TstBuchungslauf::startmarke()
                      if (z.auslassung != Auslassung::VorDatenanfang)
                          ab << z.buchung.kommentar + u'|' + auslassungsText(z.auslassung);
                      return true;
-                 }),
+                 })
+                 .meldung(),
         QString());
     QCOMPARE(ab, erwartet);
 }
@@ -501,7 +503,7 @@ void TstBuchungslauf::zuLangFuerDasSkript()
     QVERIFY(auswerten(lauf.eingabe, [&](const Zeilenauswertung &z) {
         hinweise << z.hinweis;
         return true;
-    }).isEmpty());
+    }).ok());
     const QString hinweis = zuLang ? QStringLiteral("Text zu lang für das Buchungsskript") : QString();
     QCOMPARE(hinweise, QStringList({ QString(), hinweis, QString() }));
 

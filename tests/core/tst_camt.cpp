@@ -540,7 +540,7 @@ void TstCamt::tabelleLaesstNichtGebuchteAus()
                            auslassungsText(z.auslassung), z.referenz.toString())
                        .trimmed();
         return true;
-    });
+    }).meldung();
     QCOMPARE(fehler, QString());
     QCOMPARE(gesehen.mid(1),
         QStringList({ "01.03.2024 1250 Bäcker  R1", "01.03.2024 700  vorgemerkt",

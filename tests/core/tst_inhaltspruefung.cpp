@@ -193,7 +193,8 @@ void TstInhaltspruefung::keineUmsatzzeile()
                  [&](const Zeilenauswertung &z) {
                      gefunden << auslassungsText(z.auslassung);
                      return true;
-                 }),
+                 })
+                 .meldung(),
         QString());
     QCOMPARE(gefunden, auslassungen);
     const Laufergebnis ergebnis = lauf.starten();

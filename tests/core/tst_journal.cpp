@@ -46,7 +46,7 @@ QString staende(const Abgleich &a)
 
 Abgleich abgeglichen(const Laufeingabe &eingabe, Journal &journal)
 {
-    Ergebnis<Abgleich, Abgleichsfehler> abgleich = abgleichen(eingabe, journal);
+    Ergebnis<Abgleich> abgleich = abgleichen(eingabe, journal);
     if (!abgleich.ok())
         qFatal("%s", qUtf8Printable(abgleich.meldung()));
     return std::move(abgleich).wert();
@@ -166,12 +166,17 @@ Laufergebnis TstJournal::senden(
     lauf.senke.scheitertBeiAufruf = scheitertBei;
     lauf.senke.ausgang = ausgang;
     lauf.auszug.referenzspalte = m_referenzspalte;
-    const Abgleich abgleich = abgeglichen(lauf.eingabe, m_journal);
+    const Ergebnis<Auswertung> auswertung = Auswertung::auswerten(lauf.eingabe);
+    if (!auswertung.ok())
+        qFatal("%s", qUtf8Printable(auswertung.meldung()));
+    Ergebnis<Abgleich> abgleich = abgleichen(auswertung.wert(), m_journal);
+    if (!abgleich.ok())
+        qFatal("%s", qUtf8Printable(abgleich.meldung()));
     const Ergebnis<qint64> id = m_journal.laufBeginnen({ QStringLiteral("auszug.csv"), 1, "ab", konto });
     if (!id.ok())
         qFatal("%s", qUtf8Printable(id.meldung()));
     const Laufergebnis ergebnis
-        = buchungslaufMitJournal(lauf.eingabe, lauf.senke, abgleich, m_journal, id.wert(), alle);
+        = buchungslaufMitJournal(auswertung.wert(), lauf.senke, abgleich.wert(), m_journal, id.wert(), alle);
     m_uebergeben += lauf.senke.buchungen;
     return ergebnis;
 }

@@ -119,7 +119,10 @@ void TstSchraegstrichfolge::lauf()
     Testlauf lauf(zeilen, formular);
     QVERIFY(lauf.starten().bestanden());
     QCOMPARE(lauf.spalte(Testlauf::Datum_), daten);
-    QCOMPARE(schraegstrichfolge(lauf.eingabe), folge);
+    const Ergebnis<Schraegstrichfolge> gefunden
+        = auswerten(lauf.eingabe, [](const Zeilenauswertung &) { return true; });
+    QVERIFY(gefunden.ok());
+    QCOMPARE(gefunden.wert(), folge);
 }
 
 // The value date is read by the same rules as the booking date, in the run's "/" order.

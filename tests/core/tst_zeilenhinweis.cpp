@@ -85,7 +85,8 @@ void TstZeilenhinweis::hinweise()
                      widersprueche += z.hinweisarten.leer() != z.hinweis.isEmpty();
                      zaehler.zaehle(z.hinweisarten);
                      return true;
-                 }),
+                 })
+                 .meldung(),
         QString());
     QCOMPARE(gefunden, hinweise);
     QCOMPARE(widersprueche, 0);
