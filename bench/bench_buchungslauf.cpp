@@ -107,8 +107,9 @@ int senden(qint64 zeilen)
             std::fprintf(stderr, "Senden fehlgeschlagen: %lld von %lld Buchungen\n", zaehler.anzahl, zeilen);
             return 1;
         }
-        std::printf("Senden %d, %lld Zeilen: %.3f s, %s\n", durchlauf + 1, zeilen, sekunden,
-            qUtf8Printable(kern.text()));
+        std::printf("Senden %d, %lld Zeilen: %.3f s, %s; die behaltene Auswertung: %.0f Bytes je Zeile\n",
+            durchlauf + 1, zeilen, sekunden, qUtf8Printable(kern.text()),
+            double(schutz.auswertung()->speicherBytes()) / double(zeilen));
     }
     return 0;
 }

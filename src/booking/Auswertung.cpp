@@ -215,8 +215,10 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
             = felder.feld(z.klientListe ? z.klientSpalten.value(0) : z.klient);
         quellen[std::size_t(Buchungsfeld::kommentar)] = felder.feld(z.komm1);
         quellen[std::size_t(Buchungsfeld::selbstdefiniert)] = felder.feld(z.selbstdef);
+        const std::array<QStringView, 4> kommentarteile { felder.feld(z.komm1), felder.feld(z.komm2),
+            felder.feld(z.komm3), felder.feld(z.komm4) };
         if (!besuch({ i + 1, auslassung, buchung, std::move(hinweis.text), hinweis.arten,
-                felder.feld(auszug.referenzspalte), zeile, quellen }))
+                felder.feld(auszug.referenzspalte), zeile, quellen, kommentarteile }))
             return folge;
     }
     return folge;
@@ -259,6 +261,24 @@ std::optional<quint32> gepacktesDatum(QStringView text)
         teil = teil * 10 + ziffer;
     }
     return (jahr * 100 + monat) * 100 + tag;
+}
+
+// An amount's text of up to 15 digits and minus signs ("050", "1250-") as
+// four bits a character, 0xF after the last.
+constexpr qsizetype hoechstensZiffern = 15;
+
+std::optional<quint64> gepackteZiffern(QStringView text)
+{
+    if (text.size() > hoechstensZiffern)
+        return std::nullopt;
+    quint64 gepackt = ~quint64(0);
+    for (qsizetype k = text.size() - 1; k >= 0; --k) {
+        const QChar c = text[k];
+        if (!istZiffer(c) && c != u'-')
+            return std::nullopt;
+        gepackt = gepackt << 4 | (c == u'-' ? 10 : quint64(c.unicode() - u'0'));
+    }
+    return gepackt;
 }
 
 // Whether `teil` is a piece of `ganzes`, by address.
@@ -307,6 +327,8 @@ std::pair<Auswertung::Ortart, Auswertung::Ort> Auswertung::ablegen(
         if (const std::optional<quint32> gepackt = gepacktesDatum(text))
             return { Ortart::Datum, { *gepackt, 0 } };
     }
+    if (const std::optional<quint64> ziffern = gepackteZiffern(text))
+        return { Ortart::Ziffern, { quint32(*ziffern), quint32(*ziffern >> 32) } };
     const Ort ort { quint32(m_ablage.size()), quint32(text.size()) };
     m_ablage += text;
     return { Ortart::Ablage, ort };
@@ -332,6 +354,10 @@ void Auswertung::aufnehmen(const Zeilenauswertung &z)
                 continue;
             }
         }
+        if (k == std::size_t(Buchungsfeld::kommentar) && alsTeile(text, z, satz.orte[k])) {
+            satz.arten[k] = Ortart::Teile;
+            continue;
+        }
         const bool datum = k == std::size_t(Buchungsfeld::datum) || k == std::size_t(Buchungsfeld::valuta);
         std::tie(satz.arten[k], satz.orte[k]) = ablegen(text, z.quellen[k], z.zeilentext, datum);
     }
@@ -341,6 +367,36 @@ void Auswertung::aufnehmen(const Zeilenauswertung &z)
         = ablegen(z.referenz, z.referenz, z.zeilentext, false);
     m_saetze.push_back(satz);
     ++m_zaehler[z.auslassung];
+}
+
+// A comment joined from more than one field, as the pieces of the line it
+// was joined from: the first field, then each further one that is not empty,
+// a carriage return between them.
+bool Auswertung::alsTeile(QStringView text, const Zeilenauswertung &z, Ort &ort)
+{
+    std::array<QStringView, 4> teile;
+    std::size_t anzahl = 0;
+    qsizetype stelle = 0;
+    for (std::size_t k = 0; k < z.kommentarteile.size(); ++k) {
+        const QStringView teil = z.kommentarteile[k];
+        if (k > 0 && teil.isEmpty())
+            continue;
+        if (k > 0 && (stelle >= text.size() || text[stelle++] != u'\r'))
+            return false;
+        if (!text.sliced(stelle).startsWith(teil) || (!teil.isEmpty() && !liegtIn(teil, z.zeilentext)))
+            return false;
+        stelle += teil.size();
+        teile[anzahl++] = teil;
+    }
+    // One piece is the comment field itself.
+    if (stelle != text.size() || anzahl < 2)
+        return false;
+    if (m_teile.empty())
+        m_teile.reserve(m_saetze.capacity() * 2);
+    ort = { quint32(m_teile.size()), quint32(anzahl) };
+    for (std::size_t k = 0; k < anzahl; ++k)
+        m_teile.push_back({ quint32(teile[k].data() - z.zeilentext.data()), quint32(teile[k].size()) });
+    return true;
 }
 
 QStringView Auswertung::text(const Satz &satz, std::size_t k, QStringView zeile, QString &puffer) const
@@ -373,6 +429,21 @@ QStringView Auswertung::text(const Satz &satz, std::size_t k, QStringView zeile,
         ziffern(jahr, 4);
         return puffer;
     }
+    case Ortart::Ziffern: {
+        puffer.resize(0);
+        for (quint64 gepackt = quint64(ort.laenge) << 32 | ort.wert; (gepackt & 0xF) != 0xF; gepackt >>= 4)
+            puffer += (gepackt & 0xF) == 10 ? QChar(u'-') : QChar(char16_t(u'0' + (gepackt & 0xF)));
+        return puffer;
+    }
+    case Ortart::Teile:
+        puffer.resize(0);
+        for (quint32 t = 0; t < ort.laenge; ++t) {
+            if (t > 0)
+                puffer += u'\r';
+            const Ort teil = m_teile[ort.wert + t];
+            puffer += zeile.sliced(teil.wert, teil.laenge);
+        }
+        return puffer;
     case Ortart::NachSpaltenname:
         puffer = m_spaltenname;
         puffer += u'#';
@@ -406,5 +477,6 @@ void Auswertung::besuchen(const Zeilenbesuch &besuch) const
 
 qint64 Auswertung::speicherBytes() const
 {
-    return qint64(m_saetze.capacity() * sizeof(Satz)) + m_ablage.capacity() * qint64(sizeof(QChar));
+    return qint64(m_saetze.capacity() * sizeof(Satz)) + m_ablage.capacity() * qint64(sizeof(QChar))
+        + qint64(m_teile.capacity() * sizeof(Ort));
 }

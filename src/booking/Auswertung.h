@@ -61,6 +61,8 @@ struct Zeilenauswertung
     // the visit; empty when a kept evaluation is visited.
     QStringView zeilentext = {};
     std::array<QStringView, anzahlBuchungsfelder> quellen = {};
+    // The comment fields 1 to 4 that the comment was joined from.
+    std::array<QStringView, 4> kommentarteile = {};
 };
 
 // Called for every line in order; returning false ends the evaluation there.
@@ -87,8 +89,9 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
 // An evaluation kept for a send, whose matching, progress and run all read
 // it, so that the statement is evaluated once. A line keeps its outcome and,
 // for each text, where it is: a piece of the loaded line, a date, a fixed
-// text (the account, "Unbekannt", "Sonstiges", "0000") or, only for a text
-// the steps made (the amount, a joined comment), a copy. Visiting a line
+// text (the account, "Unbekannt", "Sonstiges", "0000"), the amount's digits
+// packed into the place itself, the pieces of the line a comment was joined
+// from or, only for a text the steps made otherwise, a copy. Visiting a line
 // formats its nine texts again, exactly as the evaluation made them.
 class Auswertung
 {
@@ -108,10 +111,12 @@ public:
     qint64 speicherBytes() const;
 
 private:
-    enum class Ortart : quint8 { Leer, Zeile, Ablage, Datum, Fest, NachSpaltenname };
+    enum class Ortart : quint8 { Leer, Zeile, Ablage, Datum, Fest, NachSpaltenname, Ziffern, Teile };
     struct Ort
     {
-        quint32 wert; // where in the line or the copies; the date; the fixed text
+        // Where in the line, the copies or the pieces; the date; the fixed
+        // text; with Ziffern, wert and laenge hold the characters.
+        quint32 wert;
         quint32 laenge;
     };
     // The nine texts, the note and the reference.
@@ -127,6 +132,7 @@ private:
     Auswertung() = default;
     void aufnehmen(const Zeilenauswertung &z);
     std::pair<Ortart, Ort> ablegen(QStringView text, QStringView quelle, QStringView zeile, bool datum);
+    bool alsTeile(QStringView text, const Zeilenauswertung &z, Ort &ort);
     QStringView text(const Satz &satz, std::size_t k, QStringView zeile, QString &puffer) const;
 
     const Kontoauszug *m_auszug = nullptr;
@@ -134,6 +140,7 @@ private:
     QString m_spaltenname; // before "#" in the custom field
     std::vector<Satz> m_saetze;
     QString m_ablage; // the copies, one after the other
+    std::vector<Ort> m_teile; // the pieces of the joined comments
     Auswertungszaehler m_zaehler;
     Schraegstrichfolge m_folge = Schraegstrichfolge::Keine;
 };

@@ -68,6 +68,12 @@ void TstAuswertung::wieGemacht_data()
                                            "ed_kategorie=4", "ed_komm1=2", "ed_selbstdef=4",
                                            "ed_spaltenname=Kat", "ed_datumbis=31.12.2023" }
                                     << qint64(4);
+    QTest::newRow("Kommentare mit leeren Teilen")
+        << QStringList { "01.05.2023;;B;;D;-1", "02.05.2023;A;;C;;-2", "03.05.2023;;;;;-3",
+               "04.05.2023;A;B;C;D;4711" }
+        << QStringList { "ed_datum=1", "ed_komm1=2", "ed_komm2=3", "ed_komm3=4", "ed_komm4=5", "ed_betrag=6",
+               "ed_klient=6", "ed_datumbis=31.12.2023" }
+        << qint64(0);
     QTest::newRow("Soll und Haben getrennt, ohne Datumsspalte")
         << QStringList { "Text;Soll;Haben", "Gehalt;;2.000,00", "Miete;800,00;", "Rest;x;y" }
         << QStringList { "ed_komm1=1", "ed_betrag=3", "ed_soll=2" } << qint64(0);
