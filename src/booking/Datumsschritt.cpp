@@ -29,6 +29,13 @@ Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt)
 
 bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool tagZuerst)
 {
+    const bool gelesen = liesDatumsfeld(feld, arbeitsdatum, tagZuerst);
+    arbeitsdatum.schreibeText(datum);
+    return gelesen;
+}
+
+bool liesDatumsfeld(QStringView feld, Datum &arbeitsdatum, bool tagZuerst)
+{
     // A two-byte text read as single bytes has a NUL between its characters.
     QString ohneNul;
     QStringView text = feld;
@@ -53,7 +60,6 @@ bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool t
                 Text::fuehrendeGanzzahl(Text::feld(text, u"/", tagZuerst ? 2 : 1)),
                 Text::fuehrendeGanzzahl(Text::feld(text, u"/", tagZuerst ? 1 : 2)));
     }
-    arbeitsdatum.schreibeText(datum);
     return gelesen;
 }
 

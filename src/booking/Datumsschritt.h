@@ -31,6 +31,8 @@ Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt);
 // `tagZuerst`) into the working date and writes it to `datum`. Returns false
 // when the field gave no date and the working date stayed as it was.
 bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool tagZuerst = false);
+// The date step without writing the date: whether the field holds one.
+bool liesDatumsfeld(QStringView feld, Datum &arbeitsdatum, bool tagZuerst = false);
 // Reads the value-date column by the rules of the date step, "/" order
 // included, into the working date and writes it to `valuta`; a value date
 // that cannot be read gives the date the working date holds.

@@ -89,7 +89,6 @@ QString Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldschnitt &s
     const qint64 von = alleZeilen ? m_zeilen : m_gezaehlt;
 
     Datum datum;
-    QString datumText;
     // A field with quotes is read into its buffer.
     QString datumspuffer;
     QString betragspuffer;
@@ -113,8 +112,7 @@ QString Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldschnitt &s
         const QStringView datumsfeld = feld(m_z.datum, datumspuffer);
         const QStringView betragsfeld = feld(m_z.betrag, betragspuffer);
         const QStringView sollfeld = feld(m_soll, sollpuffer);
-        const bool hatDatum
-            = datumGeprueft && m_z.datum <= n && datumsschritt(datumsfeld, datum, datumText, tagZuerst);
+        const bool hatDatum = datumGeprueft && m_z.datum <= n && liesDatumsfeld(datumsfeld, datum, tagZuerst);
         const bool hatBetrag = istBetrag(betragsfeld) || istBetrag(sollfeld);
         if (datumGeprueft && !hatDatum)
             ohneDatum.fehlt(i + 1, datumsfeld, ersteZeile);
