@@ -152,6 +152,7 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
     const Schraegstrichfolge folge = schraegstriche.folge();
     Zeilenpruefung pruefung(feldanzahlen.haeufigste());
 
+    const bool nulImFormular = eingabe.konto.contains(QChar(0)) || z.spaltenname.contains(QChar(0));
     Buchung buchung;
     for (qint64 i = 0; i < start; ++i) {
         if (!besuch({ i + 1, Auslassung::VorDatenanfang, buchung }))
@@ -185,7 +186,10 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
         if (felder.vorhanden(z.komm1))
             kommentarschritt(z, felder, buchung.kommentar);
         selbstdefiniertschritt(z, felder, buchung.selbstdefiniert);
-        ohneNul(buchung);
+        // The texts come from the line and the form: without a NUL in
+        // either there is none to remove.
+        if (nulImFormular || zeile.contains(QChar(0)))
+            ohneNul(buchung);
 
         Zeilenhinweis hinweis = pruefung.pruefe(datumGelesen, buchung.datum, felder.feld(z.betrag),
             z.sollEingetragen ? felder.feld(z.soll) : QStringView(), felder.anzahl());

@@ -17,6 +17,18 @@ qint64 jahrNachSchraegstrich(QStringView jahrText)
     return Text::fuehrendeGanzzahl(QStringView(vierstellig.data(), vierstellig.size()));
 }
 
+// Eight digits as "DD.MM.YYYY".
+bool istPunktdatum(QStringView feld)
+{
+    if (feld.size() != 10 || feld[2] != u'.' || feld[5] != u'.')
+        return false;
+    for (qsizetype k : { 0, 1, 3, 4, 6, 7, 8, 9 }) {
+        if (feld[k] < u'0' || feld[k] > u'9')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt)
@@ -36,6 +48,11 @@ bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool t
 
 bool liesDatumsfeld(QStringView feld, Datum &arbeitsdatum, bool tagZuerst)
 {
+    // "05.01.2023", as nearly every statement writes it, needs none of the
+    // steps below: no NUL, no time, no "-" and no "/".
+    if (istPunktdatum(feld))
+        return arbeitsdatum.liesText(feld);
+
     // A two-byte text read as single bytes has a NUL between its characters.
     QString ohneNul;
     QStringView text = feld;
