@@ -96,7 +96,8 @@ bool istBetrag(QStringView feld)
 {
     // A two-byte text read as single bytes has a NUL between its characters.
     QString ohneNul;
-    if (feld.contains(QChar(0))) {
+    // A plain loop: an amount is short, and a library search costs a call.
+    if (std::find(feld.begin(), feld.end(), QChar(0)) != feld.end()) {
         ohneNul = feld.toString();
         ohneNul.remove(QChar(0));
         feld = ohneNul;

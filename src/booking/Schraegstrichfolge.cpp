@@ -39,20 +39,6 @@ QStringView feldAn(QStringView zeile, const Feldschnitt &schnitt, qint64 spalte,
     return schnitt.feld(zeile, spalte, puffer);
 }
 
-Schraegstrichfolge erkenneSchraegstrichfolge(
-    const Kontoauszug &auszug, qint64 datumsspalte, qint64 von, qint64 bis)
-{
-    Schraegstrichsuche suche;
-    if (datumsspalte >= 1) {
-        const Feldschnitt schnitt(auszug.trennzeichen);
-        QString zeile;
-        QString puffer;
-        for (qint64 i = std::max<qint64>(von, 0); i < bis; ++i)
-            suche.pruefe(feldAn(auszug.zeilen.lesen(i, zeile), schnitt, datumsspalte, puffer));
-    }
-    return suche.folge();
-}
-
 QString schraegstrichfolgeText(Schraegstrichfolge folge)
 {
     switch (folge) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "statement/Feldschnitt.h"
-#include "statement/Kontoauszug.h"
 
 #include <QString>
 #include <QStringView>
@@ -30,10 +29,6 @@ private:
 
 // Field `spalte` (from 1) of a line, as the row fields cut it; may be a view of `puffer`.
 QStringView feldAn(QStringView zeile, const Feldschnitt &schnitt, qint64 spalte, QString &puffer);
-
-// The date column (from 1) of the lines von … bis - 1.
-Schraegstrichfolge erkenneSchraegstrichfolge(
-    const Kontoauszug &auszug, qint64 datumsspalte, qint64 von, qint64 bis);
 
 // The line of a summary that says which order was used; empty for Keine.
 QString schraegstrichfolgeText(Schraegstrichfolge folge);

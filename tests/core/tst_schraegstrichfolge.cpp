@@ -61,12 +61,10 @@ void TstSchraegstrichfolge::erkennen()
     QFETCH(QStringList, felder);
     QFETCH(Schraegstrichfolge, folge);
 
-    QStringList zeilen;
+    Schraegstrichsuche suche;
     for (const QString &feld : felder)
-        zeilen << QStringLiteral("x;") + feld;
-    const Kontoauszug auszug = auszugAus(zeilen);
-    QCOMPARE(erkenneSchraegstrichfolge(auszug, 2, 0, auszug.anz_zeilen), folge);
-    QCOMPARE(erkenneSchraegstrichfolge(auszug, 1, 0, auszug.anz_zeilen), Schraegstrichfolge::Keine);
+        suche.pruefe(feld);
+    QCOMPARE(suche.folge(), folge);
 }
 
 void TstSchraegstrichfolge::lauf_data()
