@@ -1,8 +1,11 @@
 #include "statement/Feldschnitt.h"
 
+#include "statement/MacRoman.h"
 #include "statement/Zeichenblock.h"
+#include "statement/Zeilenliste.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -30,9 +33,15 @@ qsizetype finde(QStringView zeile, qsizetype von, char16_t c)
     return laenge;
 }
 
+qsizetype finde(QByteArrayView zeile, qsizetype von, char c)
+{
+    const void *const stelle = std::memchr(zeile.data() + von, c, std::size_t(zeile.size() - von));
+    return stelle ? static_cast<const char *>(stelle) - zeile.data() : zeile.size();
+}
+
 // The quote that closes a field opened just before `von`: the next one that
 // is not doubled; -1 when none does in the line.
-qsizetype schlussquote(QStringView zeile, qsizetype von)
+template <typename Zeile> qsizetype schlussquote(Zeile zeile, qsizetype von)
 {
     while (true) {
         const qsizetype stelle = finde(zeile, von, u'"');
@@ -42,6 +51,62 @@ qsizetype schlussquote(QStringView zeile, qsizetype von)
             return stelle;
         von = stelle + 2;
     }
+}
+
+// Feldschnitt's rules where the separator is the single character `trenner`
+// (a QChar's unit or a Mac OS Roman byte).
+template <typename Zeile, typename Zeichen>
+qsizetype feldendeEinzeln(Zeile zeile, qsizetype von, Zeichen trenner)
+{
+    if (von < zeile.size() && zeile[von] == u'"') {
+        const qsizetype schluss = schlussquote(zeile, von + 1);
+        if (schluss >= 0)
+            return finde(zeile, schluss + 1, trenner);
+    }
+    return finde(zeile, von, trenner);
+}
+
+template <typename Zeile, typename Zeichen> qsizetype anzahlEinzeln(Zeile zeile, Zeichen trenner)
+{
+    qsizetype anzahl = 1;
+    for (qsizetype ende = feldendeEinzeln(zeile, 0, trenner); ende < zeile.size(); ++anzahl)
+        ende = feldendeEinzeln(zeile, ende + 1, trenner);
+    return anzahl;
+}
+
+// Loading asks this of every line with quotes, so it hops from quote to
+// quote: outside quoted fields every separator cuts, so a quote begins a
+// field exactly when the separator stands just before it.
+template <typename Zeile, typename Zeichen> bool schuetztEinzeln(Zeile zeile, Zeichen trenner)
+{
+    for (qsizetype von = 0;;) {
+        const qsizetype quote = finde(zeile, von, Zeichen('"'));
+        if (quote == zeile.size())
+            return false;
+        const qsizetype schluss
+            = quote == 0 || zeile[quote - 1] == trenner ? schlussquote(zeile, quote + 1) : -1;
+        if (schluss < 0) {
+            von = quote + 1;
+            continue;
+        }
+        if (finde(zeile.first(schluss), quote + 1, trenner) < schluss)
+            return true;
+        von = schluss + 1;
+    }
+}
+
+qsizetype anzahlBytes(QByteArrayView zeile, char c)
+{
+    using namespace Zeichenblock;
+    const char *p = zeile.data();
+    const char *const ende = p + zeile.size();
+    const Byteblock gesucht = ueberallByte(c);
+    qsizetype anzahl = 0;
+    for (; ende - p >= byteBreite; p += byteBreite)
+        anzahl += Bytetreffer(ladeBytes(p) == gesucht).anzahl();
+    for (; p < ende; ++p)
+        anzahl += *p == c;
+    return anzahl;
 }
 
 // Appends `text` without its quotes to `puffer`, which has room for it, so
@@ -67,6 +132,8 @@ Feldschnitt::Feldschnitt(const QString &trennzeichen)
         m_suchmodus = Qt::CaseInsensitive;
     m_einzeln = trennzeichen.size() == 1 && m_suchmodus == Qt::CaseSensitive;
     m_zeichen = m_einzeln ? trennzeichen.front().unicode() : u'\0';
+    m_byteweise = m_einzeln && MacRoman::zeichen().enthaelt(m_zeichen);
+    m_byte = m_byteweise ? MacRoman::zeichen().alsByte(m_zeichen) : '\0';
 }
 
 qsizetype Feldschnitt::trennerAb(QStringView zeile, qsizetype von) const
@@ -168,25 +235,8 @@ bool Feldschnitt::schuetzt(QStringView zeile) const
 {
     if (!m_quotes)
         return false;
-    if (m_einzeln) {
-        // Loading asks this of every line with quotes, so it hops from quote
-        // to quote: outside quoted fields every separator cuts, so a quote
-        // begins a field exactly when the separator stands just before it.
-        for (qsizetype von = 0;;) {
-            const qsizetype quote = finde(zeile, von, u'"');
-            if (quote == zeile.size())
-                return false;
-            const qsizetype schluss
-                = quote == 0 || zeile[quote - 1] == m_zeichen ? schlussquote(zeile, quote + 1) : -1;
-            if (schluss < 0) {
-                von = quote + 1;
-                continue;
-            }
-            if (finde(zeile.first(schluss), quote + 1, m_zeichen) < schluss)
-                return true;
-            von = schluss + 1;
-        }
-    }
+    if (m_einzeln)
+        return schuetztEinzeln(zeile, m_zeichen);
     if (!zeile.contains(u'"'))
         return false;
     for (qsizetype von = 0;;) {
@@ -200,6 +250,29 @@ bool Feldschnitt::schuetzt(QStringView zeile) const
             return false;
         von = ende + m_trenner.size();
     }
+}
+
+qsizetype Feldschnitt::anzahl(QByteArrayView zeile) const
+{
+    if (!m_byteweise) {
+        QString text(zeile.size(), Qt::Uninitialized);
+        ausMacRoman(zeile, reinterpret_cast<char16_t *>(text.data()));
+        return anzahl(QStringView(text));
+    }
+    if (!m_quotes || !zeile.contains('"'))
+        return anzahlBytes(zeile, m_byte) + 1;
+    return anzahlEinzeln(zeile, m_byte);
+}
+
+bool Feldschnitt::schuetzt(QByteArrayView zeile) const
+{
+    if (!m_quotes)
+        return false;
+    if (m_byteweise)
+        return schuetztEinzeln(zeile, m_byte);
+    QString text(zeile.size(), Qt::Uninitialized);
+    ausMacRoman(zeile, reinterpret_cast<char16_t *>(text.data()));
+    return schuetzt(QStringView(text));
 }
 
 void Feldschnitt::bereinige(QString &zeile) const

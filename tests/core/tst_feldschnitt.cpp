@@ -4,6 +4,7 @@
 #include "statement/AuszugsModell.h"
 #include "statement/Feldschnitt.h"
 #include "statement/Laden.h"
+#include "statement/Zeilenliste.h"
 
 #include <QTest>
 
@@ -99,6 +100,7 @@ void TstFeldschnitt::schnitt_data()
     QTest::newRow("mehrere Zeichen") << "\"a||b\"||c|d" << "||" << QStringList { "a||b", "c|d" } << true;
     QTest::newRow("Buchstabe, Groß/klein gleich") << "\"aXb\"xc" << "x" << QStringList { "aXb", "c" } << true;
     QTest::newRow("Trenner mit Quote") << "a\";b\";c" << "\";" << QStringList { "a", "b", "c" } << false;
+    QTest::newRow("Trenner außerhalb von ASCII") << "a§\"b§c\"§d" << "§" << QStringList { "a", "b§c", "d" } << true;
     QTest::newRow("leerer Trenner") << "\"a;b\";c" << "" << QStringList { "a;b;c" } << false;
     QTest::newRow("C24") << "SEPA-Lastschrift,05.01.2026,,\"-50,00 €\",Ärzte ohne Grenzen" << ","
                          << QStringList { "SEPA-Lastschrift", "05.01.2026", "", "-50,00 €", "Ärzte ohne Grenzen" }
@@ -116,6 +118,10 @@ void TstFeldschnitt::schnitt()
     const Feldschnitt schnitt(trennzeichen);
     QCOMPARE(schnitt.anzahl(zeile), felder.size());
     QCOMPARE(schnitt.schuetzt(zeile), schuetzt);
+    // A line as loading keeps it, in Mac OS Roman bytes, is cut the same way.
+    const Zeilenliste geladen(QStringList { zeile });
+    QCOMPARE(schnitt.anzahl(geladen.bytes(0)), felder.size());
+    QCOMPARE(schnitt.schuetzt(geladen.bytes(0)), schuetzt);
     QString puffer;
     for (qsizetype n = 0; n <= felder.size() + 1; ++n) {
         const QString erwartet = n >= 1 && n <= felder.size() ? felder[n - 1] : QString();
