@@ -6,6 +6,7 @@
 
 #include <QSysInfo>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -381,16 +382,19 @@ void Dekodierer::tabelleMacRoman(QByteArrayView bytes, QByteArray &ziel)
     char *aus = ziel.data() + vorher;
     const char *ein = bytes.data();
     const char *const ende = ein + bytes.size();
-    while (ein < ende) {
-        // ASCII is the same in every one of them, eight bytes at a time.
-        if (ende - ein >= 8 && Zeichenblock::asciiAcht(ein)) {
-            std::memcpy(aus, ein, 8);
-            ein += 8;
-            aus += 8;
-            continue;
+    // ASCII is the same in every one of them: eight bytes are copied at once,
+    // and then the few others looked up.
+    for (; ende - ein >= 8; ein += 8, aus += 8) {
+        std::uint64_t hoch;
+        std::memcpy(&hoch, ein, sizeof hoch);
+        std::memcpy(aus, &hoch, sizeof hoch);
+        for (hoch &= 0x8080'8080'8080'8080; hoch != 0; hoch &= hoch - 1) {
+            const int i = std::countr_zero(hoch) / 8;
+            aus[i] = m_macRoman[static_cast<unsigned char>(ein[i])];
         }
-        *aus++ = m_macRoman[static_cast<unsigned char>(*ein++)];
     }
+    while (ein < ende)
+        *aus++ = m_macRoman[static_cast<unsigned char>(*ein++)];
 }
 
 // ASCII and the well-formed two- and three-byte sequences, which are all a

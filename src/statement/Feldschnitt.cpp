@@ -193,7 +193,7 @@ qsizetype Feldschnitt::anzahl(QStringView zeile) const
 {
     if (m_trenner.isEmpty())
         return 1;
-    if (!m_quotes || !zeile.contains(u'"'))
+    if (!m_quotes || finde(zeile, 0, u'"') == zeile.size())
         return einfacheAnzahl(zeile);
     qsizetype anzahl = 1;
     for (qsizetype ende = feldende(zeile, 0); ende < zeile.size(); ++anzahl)
@@ -203,6 +203,22 @@ qsizetype Feldschnitt::anzahl(QStringView zeile) const
 
 QStringView Feldschnitt::feld(QStringView zeile, qsizetype n, QString &puffer) const
 {
+    if (n >= 1 && m_einzeln && finde(zeile, 0, u'"') == zeile.size()) {
+        qsizetype gezaehlt = 1;
+        qsizetype von = n == 1 ? 0 : -1;
+        qsizetype bis = zeile.size();
+        jederTrenner(zeile, [&](qsizetype stelle) {
+            if (++gezaehlt == n) {
+                von = stelle + 1;
+                return false;
+            }
+            if (gezaehlt < n)
+                return false;
+            bis = stelle;
+            return true;
+        });
+        return von < 0 ? QStringView() : zeile.sliced(von, bis - von);
+    }
     const qsizetype anfang = n < 1 ? -1 : feldanfang(zeile, n);
     if (anfang < 0)
         return {};
@@ -215,6 +231,10 @@ void Feldschnitt::felder(
     ziel.clear();
     if (hoechstens < 1)
         return;
+    if (m_einzeln && finde(zeile, 0, u'"') == zeile.size()) {
+        einfacheFelder(zeile, hoechstens, ziel);
+        return;
+    }
     const bool mitQuotes = zeile.contains(u'"');
     if (mitQuotes) {
         puffer.resize(0);
@@ -229,6 +249,46 @@ void Feldschnitt::felder(
             return;
         von = ende + m_trenner.size();
     }
+}
+
+// Without quotes every separator cuts: they are found in one pass over the
+// line, eight characters at a time, as the booking run needs for every line.
+// `stelle` is called with each position in turn until it returns true.
+template <typename Stelle> void Feldschnitt::jederTrenner(QStringView zeile, Stelle stelle) const
+{
+    using namespace Zeichenblock;
+    const char16_t *const zeichen = zeile.utf16();
+    const qsizetype laenge = zeile.size();
+    const Utf16 trenner = ueberall(m_zeichen);
+    qsizetype i = 0;
+    for (; laenge - i >= breite; i += breite) {
+        const Treffer treffer(lade(zeichen + i) == trenner);
+        // One bit for each character, the lowest of its sixteen.
+        constexpr std::uint64_t jeZeichen = 0x0001'0001'0001'0001;
+        for (int haelfte = 0; haelfte < 2; ++haelfte) {
+            for (std::uint64_t bits = treffer.bits[haelfte] & jeZeichen; bits != 0; bits &= bits - 1) {
+                if (stelle(i + 4 * haelfte + std::countr_zero(bits) / 16))
+                    return;
+            }
+        }
+    }
+    for (; i < laenge; ++i) {
+        if (zeichen[i] == m_zeichen && stelle(i))
+            return;
+    }
+}
+
+void Feldschnitt::einfacheFelder(
+    QStringView zeile, qsizetype hoechstens, std::vector<QStringView> &ziel) const
+{
+    qsizetype von = 0;
+    jederTrenner(zeile, [&](qsizetype stelle) {
+        ziel.push_back(zeile.sliced(von, stelle - von));
+        von = stelle + 1;
+        return qsizetype(ziel.size()) >= hoechstens;
+    });
+    if (qsizetype(ziel.size()) < hoechstens)
+        ziel.push_back(zeile.sliced(von));
 }
 
 bool Feldschnitt::schuetzt(QStringView zeile) const
@@ -283,7 +343,7 @@ void Feldschnitt::bereinige(QString &zeile) const
 
 QStringView Feldschnitt::ohneQuotes(QStringView text, QString &puffer)
 {
-    if (!text.contains(u'"'))
+    if (finde(text, 0, u'"') == text.size())
         return text;
     puffer.resize(0);
     puffer.reserve(text.size());

@@ -54,6 +54,8 @@ public:
 private:
     qsizetype trennerAb(QStringView zeile, qsizetype von) const;
     qsizetype einfacheAnzahl(QStringView zeile) const;
+    template <typename Stelle> void jederTrenner(QStringView zeile, Stelle stelle) const;
+    void einfacheFelder(QStringView zeile, qsizetype hoechstens, std::vector<QStringView> &ziel) const;
 
     QString m_trenner;
     Qt::CaseSensitivity m_suchmodus;

@@ -3,39 +3,31 @@
 #include "statement/MacRoman.h"
 #include "statement/Zeichenblock.h"
 
+#include <cstring>
+
 using namespace Zeichenblock;
 
 namespace {
 
 bool ohneGrossKlein(QChar c) { return c.toLower() == c && c.toUpper() == c && c.toCaseFolded() == c; }
 
-// Drops the quotes of `laenge` bytes in place, sixteen at a time where none
-// is among them; returns the length left.
+// Drops the quotes of `laenge` bytes in place, moving the stretches between
+// them; returns the length left.
 qsizetype ohneQuotes(char *zeichen, qsizetype laenge)
 {
-    const Byteblock quote = ueberallByte('"');
-    qsizetype lesen = 0;
-    qsizetype schreiben = 0;
-    // Writing never overtakes reading, so a block is read before it is overwritten.
-    for (; laenge - lesen >= byteBreite; lesen += byteBreite) {
-        const Byteblock b = ladeBytes(zeichen + lesen);
-        if (Bytetreffer(b == quote).keiner()) {
-            speichereBytes(zeichen + schreiben, b);
-            schreiben += byteBreite;
-            continue;
-        }
-        for (qsizetype i = 0; i < byteBreite; ++i) {
-            const char c = zeichen[lesen + i];
-            zeichen[schreiben] = c;
-            schreiben += c != '"';
-        }
+    char *const ende = zeichen + laenge;
+    char *schreiben = static_cast<char *>(std::memchr(zeichen, '"', std::size_t(laenge)));
+    if (!schreiben)
+        return laenge;
+    for (char *lesen = schreiben + 1; lesen < ende;) {
+        char *quote = static_cast<char *>(std::memchr(lesen, '"', std::size_t(ende - lesen)));
+        if (!quote)
+            quote = ende;
+        std::memmove(schreiben, lesen, std::size_t(quote - lesen));
+        schreiben += quote - lesen;
+        lesen = quote + 1;
     }
-    for (; lesen < laenge; ++lesen) {
-        const char c = zeichen[lesen];
-        zeichen[schreiben] = c;
-        schreiben += c != '"';
-    }
-    return schreiben;
+    return schreiben - zeichen;
 }
 
 } // namespace

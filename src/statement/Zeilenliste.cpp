@@ -32,17 +32,24 @@ void alsMacRoman(QStringView text, char *ziel)
 
 void ausMacRoman(QByteArrayView bytes, char16_t *ziel)
 {
+    using Acht = std::uint8_t __attribute__((vector_size(breite)));
     const MacRoman &satz = MacRoman::zeichen();
     const char *b = bytes.data();
     const char *const ende = b + bytes.size();
-    while (b < ende) {
-        if (ende - b >= breite && asciiBreit(b, ziel)) {
-            b += breite;
-            ziel += breite;
-            continue;
+    // Eight bytes widened at once, as ASCII; the few others are then looked up.
+    for (; ende - b >= breite; b += breite, ziel += breite) {
+        Acht acht;
+        std::memcpy(&acht, b, sizeof acht);
+        speichere(ziel, __builtin_convertvector(acht, Utf16));
+        std::uint64_t hoch;
+        std::memcpy(&hoch, b, sizeof hoch);
+        for (hoch &= 0x8080'8080'8080'8080; hoch != 0; hoch &= hoch - 1) {
+            const int i = std::countr_zero(hoch) / 8;
+            ziel[i] = satz.alsZeichen(static_cast<unsigned char>(b[i]));
         }
-        *ziel++ = satz.alsZeichen(static_cast<unsigned char>(*b++));
     }
+    while (b < ende)
+        *ziel++ = satz.alsZeichen(static_cast<unsigned char>(*b++));
 }
 
 Zeilenliste::Zeilenliste(const QStringList &zeilen)

@@ -92,6 +92,8 @@ void TstFeldschnitt::schnitt_data()
     QTest::newRow("Trenner im gequoteten Feld") << "a;\"b;c\";d" << ";" << QStringList { "a", "b;c", "d" } << true;
     QTest::newRow("doppeltes Quote schließt nicht") << "\"x\"\";y\";z" << ";" << QStringList { "x;y", "z" } << true;
     QTest::newRow("leeres gequotetes Feld") << "\"\";a" << ";" << QStringList { "", "a" } << false;
+    QTest::newRow("lang ohne Quotes") << "Buchungstag;Valuta;;Betrag;;;Umsatz;12345678;a;b;" << ";"
+                                      << QStringList { "Buchungstag", "Valuta", "", "Betrag", "", "", "Umsatz", "12345678", "a", "b", "" } << false;
     QTest::newRow("Quote schließt nie") << "a;\"b;c" << ";" << QStringList { "a", "b", "c" } << false;
     QTest::newRow("Quote mitten im Feld") << "a\"b;c\"d" << ";" << QStringList { "ab", "cd" } << false;
     QTest::newRow("Text nach der Schlussquote") << "\"a;b\"c;d" << ";" << QStringList { "a;bc", "d" } << true;
@@ -134,9 +136,13 @@ void TstFeldschnitt::schnitt()
     for (const QStringView feld : alle)
         gefunden << feld.toString();
     QCOMPARE(gefunden, felder);
-    schnitt.felder(zeile, 1, alle, alleOhneQuotes);
-    QCOMPARE(alle.size(), 1u);
-    QCOMPARE(alle.front().toString(), felder.front());
+    for (qsizetype hoechstens = 1; hoechstens < felder.size(); ++hoechstens) {
+        schnitt.felder(zeile, hoechstens, alle, alleOhneQuotes);
+        gefunden.clear();
+        for (const QStringView feld : alle)
+            gefunden << feld.toString();
+        QCOMPARE(gefunden, felder.first(hoechstens));
+    }
 }
 
 void TstFeldschnitt::wieBisher_data()

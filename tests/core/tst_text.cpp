@@ -172,6 +172,9 @@ void TstText::datumLesen_data()
     QTest::newRow("kein Schalttag") << "29.02.2023" << false << "";
     QTest::newRow("31. April") << "31.04.2023" << false << "";
     QTest::newRow("Monat 13") << "01.13.2023" << false << "";
+    QTest::newRow("Tag 0") << "00.01.2023" << false << "";
+    QTest::newRow("Jahr 0000") << "05.01.0000" << true << "05.01.0";
+    QTest::newRow("Buchstabe statt Ziffer") << "0a.01.2023" << false << "";
     QTest::newRow("Slash US") << "12/31/2023" << false << "";
     QTest::newRow("Slash kurz") << "01/15/23" << false << "";
     QTest::newRow("Heute") << "Heute" << false << "";
