@@ -193,8 +193,16 @@ qsizetype Feldschnitt::anzahl(QStringView zeile) const
 {
     if (m_trenner.isEmpty())
         return 1;
-    if (!m_quotes || finde(zeile, 0, u'"') == zeile.size())
+    if (m_einzeln && m_quotes) {
+        qsizetype anzahl = 1;
+        if (ohneQuotesJederTrenner(zeile, [&](qsizetype) {
+                ++anzahl;
+                return false;
+            }))
+            return anzahl;
+    } else if (!m_quotes || finde(zeile, 0, u'"') == zeile.size()) {
         return einfacheAnzahl(zeile);
+    }
     qsizetype anzahl = 1;
     for (qsizetype ende = feldende(zeile, 0); ende < zeile.size(); ++anzahl)
         ende = feldende(zeile, ende + m_trenner.size());
@@ -203,11 +211,13 @@ qsizetype Feldschnitt::anzahl(QStringView zeile) const
 
 QStringView Feldschnitt::feld(QStringView zeile, qsizetype n, QString &puffer) const
 {
-    if (n >= 1 && m_einzeln && finde(zeile, 0, u'"') == zeile.size()) {
+    if (n < 1)
+        return {};
+    if (m_einzeln && m_quotes) {
         qsizetype gezaehlt = 1;
         qsizetype von = n == 1 ? 0 : -1;
         qsizetype bis = zeile.size();
-        jederTrenner(zeile, [&](qsizetype stelle) {
+        const bool ohneQuotes = ohneQuotesJederTrenner(zeile, [&](qsizetype stelle) {
             if (++gezaehlt == n) {
                 von = stelle + 1;
                 return false;
@@ -217,9 +227,10 @@ QStringView Feldschnitt::feld(QStringView zeile, qsizetype n, QString &puffer) c
             bis = stelle;
             return true;
         });
-        return von < 0 ? QStringView() : zeile.sliced(von, bis - von);
+        if (ohneQuotes)
+            return von < 0 ? QStringView() : zeile.sliced(von, bis - von);
     }
-    const qsizetype anfang = n < 1 ? -1 : feldanfang(zeile, n);
+    const qsizetype anfang = feldanfang(zeile, n);
     if (anfang < 0)
         return {};
     return ohneQuotes(zeile.sliced(anfang, feldende(zeile, anfang) - anfang), puffer);
@@ -231,9 +242,19 @@ void Feldschnitt::felder(
     ziel.clear();
     if (hoechstens < 1)
         return;
-    if (m_einzeln && finde(zeile, 0, u'"') == zeile.size()) {
-        einfacheFelder(zeile, hoechstens, ziel);
-        return;
+    if (m_einzeln && m_quotes) {
+        qsizetype von = 0;
+        const bool ohneQuotes = ohneQuotesJederTrenner(zeile, [&](qsizetype stelle) {
+            ziel.push_back(zeile.sliced(von, stelle - von));
+            von = stelle + 1;
+            return qsizetype(ziel.size()) >= hoechstens;
+        });
+        if (ohneQuotes) {
+            if (qsizetype(ziel.size()) < hoechstens)
+                ziel.push_back(zeile.sliced(von));
+            return;
+        }
+        ziel.clear();
     }
     const bool mitQuotes = zeile.contains(u'"');
     if (mitQuotes) {
@@ -251,44 +272,37 @@ void Feldschnitt::felder(
     }
 }
 
-// Without quotes every separator cuts: they are found in one pass over the
-// line, eight characters at a time, as the booking run needs for every line.
-// `stelle` is called with each position in turn until it returns true.
-template <typename Stelle> void Feldschnitt::jederTrenner(QStringView zeile, Stelle stelle) const
+// Where no quote stands before them, every separator cuts: they are found in
+// one pass over the line, eight characters at a time, as the booking run
+// needs for every line. `stelle` is called with each position in turn until
+// it returns true; false when a quote came first, and the caller must cut as
+// quotes demand.
+template <typename Stelle> bool Feldschnitt::ohneQuotesJederTrenner(QStringView zeile, Stelle stelle) const
 {
     using namespace Zeichenblock;
     const char16_t *const zeichen = zeile.utf16();
     const qsizetype laenge = zeile.size();
     const Utf16 trenner = ueberall(m_zeichen);
-    qsizetype i = 0;
-    for (; laenge - i >= breite; i += breite) {
-        const Treffer treffer(lade(zeichen + i) == trenner);
-        // One bit for each character, the lowest of its sixteen.
-        constexpr std::uint64_t jeZeichen = 0x0001'0001'0001'0001;
-        for (int haelfte = 0; haelfte < 2; ++haelfte) {
-            for (std::uint64_t bits = treffer.bits[haelfte] & jeZeichen; bits != 0; bits &= bits - 1) {
-                if (stelle(i + 4 * haelfte + std::countr_zero(bits) / 16))
-                    return;
-            }
+    const Utf16 quote = ueberall(u'"');
+    // The last characters are padded to a whole block with one that is
+    // neither, so that one loop, with one call of `stelle`, does all.
+    char16_t rest[breite];
+    const char16_t fuellung = m_zeichen == u'a' ? u'b' : u'a';
+    for (qsizetype i = 0; i < laenge; i += breite) {
+        const char16_t *block = zeichen + i;
+        if (laenge - i < breite) {
+            std::fill(std::copy(block, zeichen + laenge, rest), rest + breite, fuellung);
+            block = rest;
+        }
+        const Utf16 b = lade(block);
+        if (!Treffer(b == quote).keiner())
+            return false;
+        for (std::uint64_t bits = einBitJeTreffer(b == trenner); bits != 0; bits &= bits - 1) {
+            if (stelle(i + std::countr_zero(bits) / 8))
+                return true;
         }
     }
-    for (; i < laenge; ++i) {
-        if (zeichen[i] == m_zeichen && stelle(i))
-            return;
-    }
-}
-
-void Feldschnitt::einfacheFelder(
-    QStringView zeile, qsizetype hoechstens, std::vector<QStringView> &ziel) const
-{
-    qsizetype von = 0;
-    jederTrenner(zeile, [&](qsizetype stelle) {
-        ziel.push_back(zeile.sliced(von, stelle - von));
-        von = stelle + 1;
-        return qsizetype(ziel.size()) >= hoechstens;
-    });
-    if (qsizetype(ziel.size()) < hoechstens)
-        ziel.push_back(zeile.sliced(von));
+    return true;
 }
 
 bool Feldschnitt::schuetzt(QStringView zeile) const

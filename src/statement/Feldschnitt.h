@@ -54,8 +54,7 @@ public:
 private:
     qsizetype trennerAb(QStringView zeile, qsizetype von) const;
     qsizetype einfacheAnzahl(QStringView zeile) const;
-    template <typename Stelle> void jederTrenner(QStringView zeile, Stelle stelle) const;
-    void einfacheFelder(QStringView zeile, qsizetype hoechstens, std::vector<QStringView> &ziel) const;
+    template <typename Stelle> bool ohneQuotesJederTrenner(QStringView zeile, Stelle stelle) const;
 
     QString m_trenner;
     Qt::CaseSensitivity m_suchmodus;

@@ -81,6 +81,17 @@ inline Byteblock ladeBytes(const char *p)
 
 inline void speichereBytes(char *p, Byteblock b) { std::memcpy(p, &b, sizeof b); }
 
+// The result of comparing a Utf16 block as bit 8 * i for character i, so that
+// a loop can go from match to match.
+template <typename Vergleich> std::uint64_t einBitJeTreffer(Vergleich vergleich)
+{
+    using Acht = std::int8_t __attribute__((vector_size(breite)));
+    const Acht schmal = __builtin_convertvector(vergleich, Acht);
+    std::uint64_t bits;
+    std::memcpy(&bits, &schmal, sizeof bits);
+    return bits & 0x0101'0101'0101'0101;
+}
+
 // The result of comparing a Byteblock: 8 bits per byte, all set where the
 // comparison held.
 struct Bytetreffer
