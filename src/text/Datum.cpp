@@ -279,17 +279,23 @@ void Datum::schreibeText(QString &ziel) const
     zweiStellen(d.monat);
     text[n++] = u'.';
 
-    if (d.jahr < 0)
-        text[n++] = u'-';
-    quint64 rest = d.jahr < 0 ? 0 - static_cast<quint64>(d.jahr) : static_cast<quint64>(d.jahr);
-    std::array<char16_t, 20> ziffern;
-    qsizetype anzahl = 0;
-    do {
-        ziffern[anzahl++] = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest > 0);
-    while (anzahl > 0)
-        text[n++] = ziffern[--anzahl];
+    if (d.jahr >= 1000 && d.jahr <= 9999) {
+        // The usual year, without a loop.
+        zweiStellen(int(d.jahr) / 100);
+        zweiStellen(int(d.jahr) % 100);
+    } else {
+        if (d.jahr < 0)
+            text[n++] = u'-';
+        quint64 rest = d.jahr < 0 ? 0 - static_cast<quint64>(d.jahr) : static_cast<quint64>(d.jahr);
+        std::array<char16_t, 20> ziffern;
+        qsizetype anzahl = 0;
+        do {
+            ziffern[anzahl++] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        while (anzahl > 0)
+            text[n++] = ziffern[--anzahl];
+    }
     ziel.resize(n);
     std::copy_n(text.data(), n, reinterpret_cast<char16_t *>(ziel.data()));
 }

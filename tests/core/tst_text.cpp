@@ -224,6 +224,9 @@ void TstText::datumSchreiben()
     const QList<std::pair<Datum, QString>> faelle = {
         { Datum(2023, 1, 5), QStringLiteral("05.01.2023") },
         { Datum(23, 12, 31), QStringLiteral("31.12.23") },
+        { Datum(999, 12, 31), QStringLiteral("31.12.999") },
+        { Datum(1000, 1, 1), QStringLiteral("01.01.1000") },
+        { Datum(10000, 1, 1), QStringLiteral("01.01.10000") },
         { Datum(0, 1, 1), QStringLiteral("01.01.0") },
         { Datum(-45, 3, 15), QStringLiteral("15.03.-45") },
         { Datum(9999999, 7, 9), QStringLiteral("09.07.9999999") },
