@@ -34,12 +34,16 @@ fi
 
 # Best of five, each figure on its own: elapsed seconds, processor seconds
 # (user and system), system seconds, minor page faults, peak resident KiB.
+# The times come from bash to the millisecond (GNU time gives hundredths,
+# too coarse beside mawk's few hundredths), faults and peak from GNU time.
 bestzeit() {
     local wand= cpu= sys= fehler= spitze=
     for _ in 1 2 3 4 5; do
         local w u s f m
-        /usr/bin/time -f '%e %U %S %R %M' -o "$arbeit/zeit" "$@" > /dev/null 2>&1
-        read -r w u s f m < "$arbeit/zeit"
+        { TIMEFORMAT='%3R %3U %3S'; time "$@" > /dev/null 2>&1; } 2> "$arbeit/zeit"
+        read -r w u s < "$arbeit/zeit"
+        /usr/bin/time -f '%R %M' -o "$arbeit/kern" "$@" > /dev/null 2>&1
+        read -r f m < "$arbeit/kern"
         read -r wand cpu sys fehler spitze <<< "$(awk -v w="$w" -v c="$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" \
             -v s="$s" -v f="$f" -v m="$m" -v bw="$wand" -v bc="$cpu" -v bs="$sys" -v bf="$fehler" -v bm="$spitze" \
             'function min(a, b) { return (b == "" || a + 0 < b + 0) ? a : b }
