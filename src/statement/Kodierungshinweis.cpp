@@ -234,6 +234,13 @@ std::optional<Zeichensatz> kodierungshinweisFuerDatei(const QString &pfad, int e
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return std::nullopt;
+    // Mapped where it can be: reading would fill fresh memory, a page fault
+    // for every 4 KiB, which costs more than looking at the bytes.
+    const qint64 groesse = datei.size();
+    const qint64 laenge = qMin(groesse, probeGroesse);
+    if (const uchar *abbild = laenge > 0 ? datei.map(0, laenge) : nullptr) {
+        return kodierungshinweis(QByteArrayView(abbild, laenge), eingestellt, groesse <= probeGroesse);
+    }
     const QByteArray probe = datei.read(probeGroesse);
     return kodierungshinweis(probe, eingestellt, datei.atEnd());
 }
