@@ -167,8 +167,10 @@ bool istUhrzeit(QStringView text)
 
 QStringView Datum::ohneUhrzeit(QStringView text)
 {
-    // Most dates hold neither a blank nor a "T", so no time either.
-    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c == u'T' || c.isSpace(); }))
+    // Most dates hold neither a blank nor a "T", so no time either; every
+    // blank lies at or below U+0020 or beyond ASCII.
+    if (std::none_of(
+            text.begin(), text.end(), [](QChar c) { return c <= u' ' || c == u'T' || c >= u'\x80'; }))
         return text;
     const QStringView ohneBlanks = text.trimmed();
     qsizetype ende = 0;
@@ -296,6 +298,8 @@ void Datum::schreibeText(QString &ziel) const
         while (anzahl > 0)
             text[n++] = ziffern[--anzahl];
     }
-    ziel.resize(n);
+    // The text before is mostly a date of the same length.
+    if (ziel.size() != n)
+        ziel.resize(n);
     std::copy_n(text.data(), n, reinterpret_cast<char16_t *>(ziel.data()));
 }

@@ -236,6 +236,11 @@ void TstText::datumSchreiben()
         QCOMPARE(text, erwartet);
         QCOMPARE(datum.alsText(), erwartet);
     }
+    // A text shared with a copy of the same length leaves the copy alone.
+    const QString kopie = text;
+    Datum(1234567, 1, 1).schreibeText(text);
+    QCOMPARE(text, QStringLiteral("01.01.1234567"));
+    QCOMPARE(kopie, faelle.back().second);
 }
 
 void TstText::setzeJahrMonatTag_data()
