@@ -13,11 +13,12 @@ namespace {
 
 constexpr qsizetype kleinsterBlock = 64 * 1024;
 constexpr qsizetype grosseSeite = 2 * 1024 * 1024;
+
+#ifdef Q_OS_LINUX
 // From here on a block is a mapping of huge pages: at most half of its first
 // page stays unused.
 constexpr qsizetype abbildenAb = grosseSeite / 2;
 
-#ifdef Q_OS_LINUX
 qsizetype ganzeSeiten(qsizetype groesse) { return (groesse + grosseSeite - 1) / grosseSeite * grosseSeite; }
 #endif
 
