@@ -104,27 +104,26 @@ double cpuMs(int wer)
     return ms(nutzung.ru_utime) + ms(nutzung.ru_stime);
 }
 
-// Best of `durchgaenge` runs; `vorher` runs untimed before each. The processor
-// time is that of this process, or with `imKind` of the child processes, and is
-// less disturbed than the elapsed time when other work shares the machine.
-Zeit bestZeit(
-    const std::function<void()> &lauf, bool imKind = false, const std::function<void()> &vorher = [] {})
+// One run of `lauf`, with its processor time that of this process or, with
+// `imKind`, of the child processes: less disturbed than the elapsed time when
+// other work shares the machine.
+Zeit einmal(const std::function<void()> &lauf, bool imKind = false)
 {
     const int wer = imKind ? RUSAGE_CHILDREN : RUSAGE_SELF;
-    Zeit best;
-    for (int i = 0; i < durchgaenge; ++i) {
-        vorher();
-        const double cpuVorher = cpuMs(wer);
-        const Kernanteil kernVorher = Kernanteil::bisher(wer);
-        QElapsedTimer uhr;
-        uhr.start();
-        lauf();
-        best.wand = qMin(best.wand, uhr.nsecsElapsed() / 1e6);
-        best.cpu = qMin(best.cpu, cpuMs(wer) - cpuVorher);
-        const Kernanteil kern = Kernanteil::bisher(wer) - kernVorher;
-        best.kern = i == 0 ? kern : best.kern.kleinster(kern);
-    }
-    return best;
+    const double cpuVorher = cpuMs(wer);
+    const Kernanteil kernVorher = Kernanteil::bisher(wer);
+    QElapsedTimer uhr;
+    uhr.start();
+    lauf();
+    return { uhr.nsecsElapsed() / 1e6, cpuMs(wer) - cpuVorher, Kernanteil::bisher(wer) - kernVorher };
+}
+
+// Each figure the better of the two; `best` may be the empty start.
+Zeit besser(const Zeit &best, const Zeit &neu)
+{
+    const bool erste = best.cpu == std::numeric_limits<double>::max();
+    return { qMin(best.wand, neu.wand), qMin(best.cpu, neu.cpu),
+        erste ? neu.kern : best.kern.kleinster(neu.kern) };
 }
 
 // Prints: resident KiB before, peak and after the load, lines, elapsed and
@@ -226,9 +225,28 @@ int main(int argc, char **argv)
     aus << "Datei: " << anzahlZeilen << " Zeilen, " << QString::number(megabyte, 'f', 1)
         << " MB, ISO 8859-1, Trennzeichen \";\"\n";
 
+    // Best of several, the load and iconv taking turns, so that other work on
+    // the machine weighs on both alike.
     Ergebnis<Kontoauszug> ergebnis = Kontoauszug();
-    const Zeit laden = bestZeit([&] { ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";")); },
-        false, [&] { ergebnis = Kontoauszug(); });
+    Zeit laden;
+    Zeit iconv;
+    for (int i = 0; i < durchgaenge; ++i) {
+        ergebnis = Kontoauszug();
+        laden = besser(
+            laden, einmal([&] { ergebnis = ladeKontoauszugAusDatei(pfad, 0, QStringLiteral(";")); }));
+        iconv = besser(iconv,
+            einmal(
+                [&] {
+                    QProcess prozess;
+                    prozess.setStandardOutputFile(QProcess::nullDevice());
+                    prozess.start(QStringLiteral("iconv"),
+                        { QStringLiteral("-f"), QStringLiteral("ISO-8859-1"), QStringLiteral("-t"),
+                            QStringLiteral("UTF-8"), pfad });
+                    if (!prozess.waitForFinished(-1) || prozess.exitCode() != 0)
+                        qFatal("iconv lief nicht");
+                },
+                true));
+    }
     if (!ergebnis.ok()) {
         aus << "Falsches Ergebnis: " << ergebnis.meldung() << '\n';
         return 1;
@@ -239,17 +257,6 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const Zeit iconv = bestZeit(
-        [&] {
-            QProcess prozess;
-            prozess.setStandardOutputFile(QProcess::nullDevice());
-            prozess.start(QStringLiteral("iconv"),
-                { QStringLiteral("-f"), QStringLiteral("ISO-8859-1"), QStringLiteral("-t"),
-                    QStringLiteral("UTF-8"), pfad });
-            if (!prozess.waitForFinished(-1) || prozess.exitCode() != 0)
-                qFatal("iconv lief nicht");
-        },
-        true);
     const auto zahl = [](double wert, int stellen = 1) { return QString::number(wert, 'f', stellen); };
     aus << "Bestes von " << durchgaenge << ":                        Zeit        Prozessorzeit\n"
         << "  Laden (ladeKontoauszugAusDatei)  " << zahl(laden.wand) << " ms    " << zahl(laden.cpu)

@@ -32,20 +32,25 @@ if ! cmp -s "$arbeit/ich.txt" "$arbeit/peer.txt"; then
     exit 1
 fi
 
-# Best of five, each figure on its own: elapsed seconds, processor seconds
-# (user and system), system seconds, minor page faults, peak resident KiB.
-bestzeit() {
-    local wand= cpu= sys= fehler= spitze=
-    for _ in 1 2 3 4 5; do
-        local w u s f m
-        /usr/bin/time -f '%e %U %S %R %M' -o "$arbeit/zeit" "$@" > /dev/null 2>&1
-        read -r w u s f m < "$arbeit/zeit"
-        read -r wand cpu sys fehler spitze <<< "$(awk -v w="$w" -v c="$(awk -v u="$u" -v s="$s" 'BEGIN { print u + s }')" \
-            -v s="$s" -v f="$f" -v m="$m" -v bw="$wand" -v bc="$cpu" -v bs="$sys" -v bf="$fehler" -v bm="$spitze" \
-            'function min(a, b) { return (b == "" || a + 0 < b + 0) ? a : b }
-             BEGIN { print min(w, bw), min(c, bc), min(s, bs), min(f, bf), min(m, bm) }')"
-    done
-    echo "$wand $cpu $sys $fehler $spitze"
+# One run: elapsed seconds, processor seconds (user and system), system
+# seconds, minor page faults, peak resident KiB. The times come from bash to
+# the millisecond (GNU time gives hundredths, too coarse beside mawk's few
+# hundredths), faults and peak from GNU time.
+messe() {
+    local w u s f m
+    { TIMEFORMAT='%3R %3U %3S'; time "$@" > /dev/null 2>&1; } 2> "$arbeit/zeit"
+    read -r w u s < "$arbeit/zeit"
+    /usr/bin/time -f '%R %M' -o "$arbeit/kern" "$@" > /dev/null 2>&1
+    read -r f m < "$arbeit/kern"
+    awk -v w="$w" -v u="$u" -v s="$s" -v f="$f" -v m="$m" 'BEGIN { print w, u + s, s, f, m }'
+}
+
+# Each figure the smaller of the two.
+kleiner() {
+    awk -v a="$1" -v b="$2" 'BEGIN {
+        n = split(a, x); split(b, y)
+        for (i = 1; i <= n; ++i) printf "%s%s", (b == "" || x[i] + 0 < y[i] + 0) ? x[i] : y[i], i < n ? " " : "\n"
+    }'
 }
 
 # The program's base: the same run on the heading and one booking.
@@ -53,9 +58,17 @@ head -n 3 "$arbeit/kontoauszug.csv" > "$arbeit/klein.csv"
 klein=("${ich[@]}")
 klein[${#klein[@]}-1]="$arbeit/klein.csv"
 
-read -r ichWand ichCpu ichSys ichFehler ichSpitze <<< "$(bestzeit "${ich[@]}")"
-read -r peerWand peerCpu peerSys peerFehler peerSpitze <<< "$(bestzeit "${peer[@]}")"
-read -r _ _ _ _ grundSpitze <<< "$(bestzeit "${klein[@]}")"
+# Best of five, each figure on its own; the two take turns, so that other
+# work on the machine weighs on both alike.
+ichBest= peerBest= grundBest=
+for _ in 1 2 3 4 5; do
+    ichBest=$(kleiner "$(messe "${ich[@]}")" "$ichBest")
+    peerBest=$(kleiner "$(messe "${peer[@]}")" "$peerBest")
+    grundBest=$(kleiner "$(messe "${klein[@]}")" "$grundBest")
+done
+read -r ichWand ichCpu ichSys ichFehler ichSpitze <<< "$ichBest"
+read -r peerWand peerCpu peerSys peerFehler peerSpitze <<< "$peerBest"
+read -r _ _ _ _ grundSpitze <<< "$grundBest"
 buchungen=$(wc -l < "$arbeit/ich.txt")
 dateiKb=$(( $(wc -c < "$arbeit/kontoauszug.csv") / 1024 ))
 

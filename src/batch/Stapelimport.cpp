@@ -48,18 +48,19 @@ char *schreibeProbelauftext(QStringView text, char *aus)
     const char16_t *zeichen = text.utf16();
     const char16_t *const ende = zeichen + text.size();
     while (zeichen < ende) {
-        // Eight plain ASCII characters at a time, the usual case.
+        // Eight plain ASCII characters at a time, the usual case; of a block
+        // with others, the plain ones before the first.
         if (ende - zeichen >= breite) {
             const Utf16 block = lade(zeichen);
             const Treffer besondere((block >= ueberall(0x80)) | (block == ueberall(u'\\'))
                 | (block == ueberall(u'\t')) | (block == ueberall(u'\r')) | (block == ueberall(u'\n')));
-            if (besondere.keiner()) {
-                const Bytes schmal = __builtin_convertvector(block, Bytes);
-                std::memcpy(aus, &schmal, sizeof schmal);
-                zeichen += breite;
-                aus += breite;
+            const Bytes schmal = __builtin_convertvector(block, Bytes);
+            std::memcpy(aus, &schmal, sizeof schmal);
+            const int plain = besondere.keiner() ? int(breite) : besondere.erster();
+            zeichen += plain;
+            aus += plain;
+            if (plain == breite)
                 continue;
-            }
         }
         if (*zeichen >= 0x80) {
             // As toUtf8() writes it: a surrogate without its partner becomes "?".

@@ -14,6 +14,14 @@ namespace {
 constexpr qsizetype kleinsterBlock = 64 * 1024;
 constexpr qsizetype grosseSeite = 2 * 1024 * 1024;
 
+#ifdef Q_OS_LINUX
+// From here on a block is a mapping of huge pages: at most half of its first
+// page stays unused.
+constexpr qsizetype abbildenAb = grosseSeite / 2;
+
+qsizetype ganzeSeiten(qsizetype groesse) { return (groesse + grosseSeite - 1) / grosseSeite * grosseSeite; }
+#endif
+
 } // namespace
 
 Blockspeicher::Blockspeicher(Blockspeicher &&anderer) noexcept
@@ -74,11 +82,11 @@ void Blockspeicher::neuerBlock(qsizetype mindestens)
 
 Blockspeicher::Block Blockspeicher::holen(qsizetype groesse)
 {
-    if (groesse < grosseSeite)
+    if (groesse < abbildenAb)
         return { new char[std::size_t(groesse)], groesse, false };
     // Whole huge pages on a boundary of one: map one page more than needed
     // and cut off what lies before the boundary and after the end.
-    const qsizetype seiten = (groesse + grosseSeite - 1) / grosseSeite * grosseSeite;
+    const qsizetype seiten = ganzeSeiten(groesse);
     void *roh = mmap(nullptr, std::size_t(seiten + grosseSeite), PROT_READ | PROT_WRITE,
         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (roh == MAP_FAILED)
@@ -105,6 +113,12 @@ void Blockspeicher::freigeben(const Block &block)
         delete[] block.anfang;
 }
 
+void Blockspeicher::einzelblockFreigeben(void *anfang, qsizetype bytes)
+{
+    const bool abgebildet = bytes >= abbildenAb;
+    freigeben({ static_cast<char *>(anfang), abgebildet ? ganzeSeiten(bytes) : bytes, abgebildet });
+}
+
 #else
 
 Blockspeicher::Block Blockspeicher::holen(qsizetype groesse)
@@ -113,5 +127,7 @@ Blockspeicher::Block Blockspeicher::holen(qsizetype groesse)
 }
 
 void Blockspeicher::freigeben(const Block &block) { delete[] block.anfang; }
+
+void Blockspeicher::einzelblockFreigeben(void *anfang, qsizetype) { delete[] static_cast<char *>(anfang); }
 
 #endif

@@ -1,11 +1,14 @@
 #include "statement/Dekodierer.h"
 
 #include "importform/Importformular.h"
+#include "statement/MacRoman.h"
 #include "statement/Zeichenblock.h"
 
 #include <QSysInfo>
 
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 namespace {
@@ -59,6 +62,24 @@ void haengeAn(const char32_t *ucs4, qsizetype anzahl, QString &ziel)
     }
     ziel.resize(aus - anfang);
 }
+
+// Appends `text` in Mac OS Roman to `ziel`; a surrogate pair is one character.
+void haengeMacRomanAn(QStringView text, QByteArray &ziel)
+{
+    const MacRoman &satz = MacRoman::zeichen();
+    const qsizetype vorher = ziel.size();
+    ziel.resize(vorher + text.size());
+    char *aus = ziel.data() + vorher;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        *aus++ = satz.alsByte(c);
+    }
+    ziel.resize(aus - ziel.constData());
+}
+
+bool istFolgebyte(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 } // namespace
 
@@ -320,4 +341,114 @@ QString Dekodierer::dekodiere(QByteArrayView bytes, int encoding)
     dekodierer.dekodiere(bytes, text);
     dekodierer.beende(text);
     return text;
+}
+
+void Dekodierer::dekodiereMacRoman(QByteArrayView bytes, QByteArray &ziel)
+{
+    if (!m_bereit)
+        return;
+    if (m_tabelle)
+        tabelleMacRoman(bytes, ziel);
+    else if (m_utf8)
+        utf8MacRoman(bytes, ziel);
+    else
+        ueberUtf16(bytes, ziel);
+}
+
+void Dekodierer::beendeMacRoman(QByteArray &ziel)
+{
+    m_zwischen.resize(0);
+    beende(m_zwischen);
+    haengeMacRomanAn(m_zwischen, ziel);
+}
+
+void Dekodierer::ueberUtf16(QByteArrayView bytes, QByteArray &ziel)
+{
+    m_zwischen.resize(0);
+    dekodiere(bytes, m_zwischen);
+    haengeMacRomanAn(m_zwischen, ziel);
+}
+
+void Dekodierer::tabelleMacRoman(QByteArrayView bytes, QByteArray &ziel)
+{
+    if (!m_macRomanGefuellt) {
+        const MacRoman &satz = MacRoman::zeichen();
+        for (int byte = 0; byte < 256; ++byte)
+            m_macRoman[byte] = satz.alsByte(m_zeichen[byte]);
+        m_macRomanGefuellt = true;
+    }
+    const qsizetype vorher = ziel.size();
+    ziel.resize(vorher + bytes.size());
+    char *aus = ziel.data() + vorher;
+    const char *ein = bytes.data();
+    const char *const ende = ein + bytes.size();
+    // ASCII is the same in every one of them: eight bytes are copied at once,
+    // and then the few others looked up.
+    for (; ende - ein >= 8; ein += 8, aus += 8) {
+        std::uint64_t hoch;
+        std::memcpy(&hoch, ein, sizeof hoch);
+        std::memcpy(aus, &hoch, sizeof hoch);
+        for (hoch &= 0x8080'8080'8080'8080; hoch != 0; hoch &= hoch - 1) {
+            const int i = std::countr_zero(hoch) / 8;
+            aus[i] = m_macRoman[static_cast<unsigned char>(ein[i])];
+        }
+    }
+    while (ein < ende)
+        *aus++ = m_macRoman[static_cast<unsigned char>(*ein++)];
+}
+
+// ASCII and the well-formed two- and three-byte sequences, which are all a
+// bank's UTF-8 usually holds, are read here; iconv, through UTF-16, reads
+// the rest, so that invalid bytes become what they always become. An ASCII
+// byte ends every sequence, so each detour ends with one.
+void Dekodierer::utf8MacRoman(QByteArrayView bytes, QByteArray &ziel)
+{
+    const MacRoman &satz = MacRoman::zeichen();
+    const auto *ein = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const ende = ein + bytes.size();
+    const auto umweg = [&] {
+        const unsigned char *bis = ein;
+        while (bis < ende && *bis >= 0x80)
+            ++bis;
+        if (bis < ende)
+            ++bis;
+        ueberUtf16(QByteArrayView(ein, bis), ziel);
+        ein = bis;
+    };
+    // A byte-order mark can only be the first character, and a sequence the
+    // last chunk cut is still in m_rest.
+    while ((m_bomPruefen || !m_rest.isEmpty()) && ein < ende)
+        umweg();
+
+    qsizetype geschrieben = ziel.size();
+    ziel.resize(geschrieben + (ende - ein)); // never more characters than bytes
+    char *aus = ziel.data() + geschrieben;
+    while (ein < ende) {
+        if (ende - ein >= 8 && Zeichenblock::asciiAcht(reinterpret_cast<const char *>(ein))) {
+            std::memcpy(aus, ein, 8);
+            ein += 8;
+            aus += 8;
+            continue;
+        }
+        const unsigned char c = *ein;
+        if (c < 0x80) {
+            *aus++ = char(c);
+            ++ein;
+        } else if (c >= 0xC2 && c <= 0xDF && ende - ein >= 2 && istFolgebyte(ein[1])) {
+            *aus++ = satz.alsByte(char16_t((c & 0x1F) << 6 | (ein[1] & 0x3F)));
+            ein += 2;
+        } else if ((c & 0xF0) == 0xE0 && ende - ein >= 3 && istFolgebyte(ein[1]) && istFolgebyte(ein[2])
+            && (c != 0xE0 || ein[1] >= 0xA0) && (c != 0xED || ein[1] < 0xA0)) {
+            // Neither an overlong form nor a surrogate: both are iconv's to refuse.
+            *aus++ = satz.alsByte(char16_t((c & 0x0F) << 12 | (ein[1] & 0x3F) << 6 | (ein[2] & 0x3F)));
+            ein += 3;
+        } else {
+            ziel.resize(aus - ziel.constData());
+            umweg();
+            geschrieben = ziel.size();
+            ziel.resize(geschrieben + (ende - ein));
+            aus = ziel.data() + geschrieben;
+        }
+    }
+    ziel.resize(aus - ziel.constData());
 }

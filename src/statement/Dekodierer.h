@@ -41,6 +41,14 @@ public:
     // End of input: a sequence still waiting for its remaining bytes becomes U+FFFD.
     void beende(QString &ziel);
 
+    // The same text as Mac OS Roman bytes appended to `ziel`, the form in which
+    // loading keeps its lines: each character as MacRoman::alsByte gives it, a
+    // character beyond U+FFFF as one "?". The single-byte encodings take one
+    // table lookup per byte and plain UTF-8 is read directly, with no UTF-16
+    // between; everything else goes through UTF-16 as above.
+    void dekodiereMacRoman(QByteArrayView bytes, QByteArray &ziel);
+    void beendeMacRoman(QByteArray &ziel);
+
     // All of `bytes` at once.
     static QString dekodiere(QByteArrayView bytes, int encoding);
 
@@ -54,6 +62,9 @@ private:
     void wandleTabelle(QByteArrayView bytes, QString &ziel) const;
     void entferneBom(QString &ziel, qsizetype start);
     void fuelleTabelle();
+    void tabelleMacRoman(QByteArrayView bytes, QByteArray &ziel);
+    void utf8MacRoman(QByteArrayView bytes, QByteArray &ziel);
+    void ueberUtf16(QByteArrayView bytes, QByteArray &ziel);
 
     void *m_iconv = nullptr; // iconv_t, kept out of the header
     const char *m_zeichensatz;
@@ -64,6 +75,11 @@ private:
     bool m_utf8 = false;
     bool m_tabelle = false; // a single-byte encoding, decoded through m_zeichen
     std::array<char16_t, 256> m_zeichen {}; // what iconv makes of each byte
+    // The Mac OS Roman byte of each of them; filled on first use, since the
+    // Mac OS Roman set is itself made with a decoder.
+    std::array<char, 256> m_macRoman {};
+    bool m_macRomanGefuellt = false;
+    QString m_zwischen; // text on its way to Mac OS Roman through UTF-16
     QByteArray m_rest; // bytes not yet decoded: a cut sequence or the UTF-16 start
     std::vector<char32_t> m_ucs4; // what iconv gives, before it becomes UTF-16
 };

@@ -1,8 +1,11 @@
 #include "statement/Feldschnitt.h"
 
+#include "statement/MacRoman.h"
 #include "statement/Zeichenblock.h"
+#include "statement/Zeilenliste.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -30,9 +33,15 @@ qsizetype finde(QStringView zeile, qsizetype von, char16_t c)
     return laenge;
 }
 
+qsizetype finde(QByteArrayView zeile, qsizetype von, char c)
+{
+    const void *const stelle = std::memchr(zeile.data() + von, c, std::size_t(zeile.size() - von));
+    return stelle ? static_cast<const char *>(stelle) - zeile.data() : zeile.size();
+}
+
 // The quote that closes a field opened just before `von`: the next one that
 // is not doubled; -1 when none does in the line.
-qsizetype schlussquote(QStringView zeile, qsizetype von)
+template <typename Zeile> qsizetype schlussquote(Zeile zeile, qsizetype von)
 {
     while (true) {
         const qsizetype stelle = finde(zeile, von, u'"');
@@ -42,6 +51,62 @@ qsizetype schlussquote(QStringView zeile, qsizetype von)
             return stelle;
         von = stelle + 2;
     }
+}
+
+// Feldschnitt's rules where the separator is the single character `trenner`
+// (a QChar's unit or a Mac OS Roman byte).
+template <typename Zeile, typename Zeichen>
+qsizetype feldendeEinzeln(Zeile zeile, qsizetype von, Zeichen trenner)
+{
+    if (von < zeile.size() && zeile[von] == u'"') {
+        const qsizetype schluss = schlussquote(zeile, von + 1);
+        if (schluss >= 0)
+            return finde(zeile, schluss + 1, trenner);
+    }
+    return finde(zeile, von, trenner);
+}
+
+template <typename Zeile, typename Zeichen> qsizetype anzahlEinzeln(Zeile zeile, Zeichen trenner)
+{
+    qsizetype anzahl = 1;
+    for (qsizetype ende = feldendeEinzeln(zeile, 0, trenner); ende < zeile.size(); ++anzahl)
+        ende = feldendeEinzeln(zeile, ende + 1, trenner);
+    return anzahl;
+}
+
+// Loading asks this of every line with quotes, so it hops from quote to
+// quote: outside quoted fields every separator cuts, so a quote begins a
+// field exactly when the separator stands just before it.
+template <typename Zeile, typename Zeichen> bool schuetztEinzeln(Zeile zeile, Zeichen trenner)
+{
+    for (qsizetype von = 0;;) {
+        const qsizetype quote = finde(zeile, von, Zeichen('"'));
+        if (quote == zeile.size())
+            return false;
+        const qsizetype schluss
+            = quote == 0 || zeile[quote - 1] == trenner ? schlussquote(zeile, quote + 1) : -1;
+        if (schluss < 0) {
+            von = quote + 1;
+            continue;
+        }
+        if (finde(zeile.first(schluss), quote + 1, trenner) < schluss)
+            return true;
+        von = schluss + 1;
+    }
+}
+
+qsizetype anzahlBytes(QByteArrayView zeile, char c)
+{
+    using namespace Zeichenblock;
+    const char *p = zeile.data();
+    const char *const ende = p + zeile.size();
+    const Byteblock gesucht = ueberallByte(c);
+    qsizetype anzahl = 0;
+    for (; ende - p >= byteBreite; p += byteBreite)
+        anzahl += Bytetreffer(ladeBytes(p) == gesucht).anzahl();
+    for (; p < ende; ++p)
+        anzahl += *p == c;
+    return anzahl;
 }
 
 // Appends `text` without its quotes to `puffer`, which has room for it, so
@@ -67,6 +132,8 @@ Feldschnitt::Feldschnitt(const QString &trennzeichen)
         m_suchmodus = Qt::CaseInsensitive;
     m_einzeln = trennzeichen.size() == 1 && m_suchmodus == Qt::CaseSensitive;
     m_zeichen = m_einzeln ? trennzeichen.front().unicode() : u'\0';
+    m_byteweise = m_einzeln && MacRoman::zeichen().enthaelt(m_zeichen);
+    m_byte = m_byteweise ? MacRoman::zeichen().alsByte(m_zeichen) : '\0';
 }
 
 qsizetype Feldschnitt::trennerAb(QStringView zeile, qsizetype von) const
@@ -126,8 +193,16 @@ qsizetype Feldschnitt::anzahl(QStringView zeile) const
 {
     if (m_trenner.isEmpty())
         return 1;
-    if (!m_quotes || !zeile.contains(u'"'))
+    if (m_einzeln && m_quotes) {
+        qsizetype anzahl = 1;
+        if (ohneQuotesJederTrenner(zeile, [&](qsizetype) {
+                ++anzahl;
+                return false;
+            }))
+            return anzahl;
+    } else if (!m_quotes || finde(zeile, 0, u'"') == zeile.size()) {
         return einfacheAnzahl(zeile);
+    }
     qsizetype anzahl = 1;
     for (qsizetype ende = feldende(zeile, 0); ende < zeile.size(); ++anzahl)
         ende = feldende(zeile, ende + m_trenner.size());
@@ -136,7 +211,26 @@ qsizetype Feldschnitt::anzahl(QStringView zeile) const
 
 QStringView Feldschnitt::feld(QStringView zeile, qsizetype n, QString &puffer) const
 {
-    const qsizetype anfang = n < 1 ? -1 : feldanfang(zeile, n);
+    if (n < 1)
+        return {};
+    if (m_einzeln && m_quotes) {
+        qsizetype gezaehlt = 1;
+        qsizetype von = n == 1 ? 0 : -1;
+        qsizetype bis = zeile.size();
+        const bool ohneQuotes = ohneQuotesJederTrenner(zeile, [&](qsizetype stelle) {
+            if (++gezaehlt == n) {
+                von = stelle + 1;
+                return false;
+            }
+            if (gezaehlt < n)
+                return false;
+            bis = stelle;
+            return true;
+        });
+        if (ohneQuotes)
+            return von < 0 ? QStringView() : zeile.sliced(von, bis - von);
+    }
+    const qsizetype anfang = feldanfang(zeile, n);
     if (anfang < 0)
         return {};
     return ohneQuotes(zeile.sliced(anfang, feldende(zeile, anfang) - anfang), puffer);
@@ -148,6 +242,20 @@ void Feldschnitt::felder(
     ziel.clear();
     if (hoechstens < 1)
         return;
+    if (m_einzeln && m_quotes) {
+        qsizetype von = 0;
+        const bool ohneQuotes = ohneQuotesJederTrenner(zeile, [&](qsizetype stelle) {
+            ziel.push_back(zeile.sliced(von, stelle - von));
+            von = stelle + 1;
+            return qsizetype(ziel.size()) >= hoechstens;
+        });
+        if (ohneQuotes) {
+            if (qsizetype(ziel.size()) < hoechstens)
+                ziel.push_back(zeile.sliced(von));
+            return;
+        }
+        ziel.clear();
+    }
     const bool mitQuotes = zeile.contains(u'"');
     if (mitQuotes) {
         puffer.resize(0);
@@ -164,29 +272,45 @@ void Feldschnitt::felder(
     }
 }
 
+// Where no quote stands before them, every separator cuts: they are found in
+// one pass over the line, eight characters at a time, as the booking run
+// needs for every line. `stelle` is called with each position in turn until
+// it returns true; false when a quote came first, and the caller must cut as
+// quotes demand.
+template <typename Stelle> bool Feldschnitt::ohneQuotesJederTrenner(QStringView zeile, Stelle stelle) const
+{
+    using namespace Zeichenblock;
+    const char16_t *const zeichen = zeile.utf16();
+    const qsizetype laenge = zeile.size();
+    const Utf16 trenner = ueberall(m_zeichen);
+    const Utf16 quote = ueberall(u'"');
+    // The last characters are padded to a whole block with one that is
+    // neither, so that one loop, with one call of `stelle`, does all.
+    char16_t rest[breite];
+    const char16_t fuellung = m_zeichen == u'a' ? u'b' : u'a';
+    for (qsizetype i = 0; i < laenge; i += breite) {
+        const char16_t *block = zeichen + i;
+        if (laenge - i < breite) {
+            std::fill(std::copy(block, zeichen + laenge, rest), rest + breite, fuellung);
+            block = rest;
+        }
+        const Utf16 b = lade(block);
+        if (!Treffer(b == quote).keiner())
+            return false;
+        for (std::uint64_t bits = einBitJeTreffer(b == trenner); bits != 0; bits &= bits - 1) {
+            if (stelle(i + std::countr_zero(bits) / 8))
+                return true;
+        }
+    }
+    return true;
+}
+
 bool Feldschnitt::schuetzt(QStringView zeile) const
 {
     if (!m_quotes)
         return false;
-    if (m_einzeln) {
-        // Loading asks this of every line with quotes, so it hops from quote
-        // to quote: outside quoted fields every separator cuts, so a quote
-        // begins a field exactly when the separator stands just before it.
-        for (qsizetype von = 0;;) {
-            const qsizetype quote = finde(zeile, von, u'"');
-            if (quote == zeile.size())
-                return false;
-            const qsizetype schluss
-                = quote == 0 || zeile[quote - 1] == m_zeichen ? schlussquote(zeile, quote + 1) : -1;
-            if (schluss < 0) {
-                von = quote + 1;
-                continue;
-            }
-            if (finde(zeile.first(schluss), quote + 1, m_zeichen) < schluss)
-                return true;
-            von = schluss + 1;
-        }
-    }
+    if (m_einzeln)
+        return schuetztEinzeln(zeile, m_zeichen);
     if (!zeile.contains(u'"'))
         return false;
     for (qsizetype von = 0;;) {
@@ -202,6 +326,29 @@ bool Feldschnitt::schuetzt(QStringView zeile) const
     }
 }
 
+qsizetype Feldschnitt::anzahl(QByteArrayView zeile) const
+{
+    if (!m_byteweise) {
+        QString text(zeile.size(), Qt::Uninitialized);
+        ausMacRoman(zeile, reinterpret_cast<char16_t *>(text.data()));
+        return anzahl(QStringView(text));
+    }
+    if (!m_quotes || !zeile.contains('"'))
+        return anzahlBytes(zeile, m_byte) + 1;
+    return anzahlEinzeln(zeile, m_byte);
+}
+
+bool Feldschnitt::schuetzt(QByteArrayView zeile) const
+{
+    if (!m_quotes)
+        return false;
+    if (m_byteweise)
+        return schuetztEinzeln(zeile, m_byte);
+    QString text(zeile.size(), Qt::Uninitialized);
+    ausMacRoman(zeile, reinterpret_cast<char16_t *>(text.data()));
+    return schuetzt(QStringView(text));
+}
+
 void Feldschnitt::bereinige(QString &zeile) const
 {
     if (zeile.contains(u'"') && !schuetzt(zeile))
@@ -210,7 +357,7 @@ void Feldschnitt::bereinige(QString &zeile) const
 
 QStringView Feldschnitt::ohneQuotes(QStringView text, QString &puffer)
 {
-    if (!text.contains(u'"'))
+    if (finde(text, 0, u'"') == text.size())
         return text;
     puffer.resize(0);
     puffer.reserve(text.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -40,6 +41,9 @@ public:
     // Whether a separator stands inside a quoted field of `zeile`: only then
     // do the line's quotes change how it is cut.
     bool schuetzt(QStringView zeile) const;
+    // The same two for a line in Mac OS Roman bytes, as loading keeps it.
+    qsizetype anzahl(QByteArrayView zeile) const;
+    bool schuetzt(QByteArrayView zeile) const;
     // The form in which loading keeps a line: without its quotes, unless a
     // separator stands inside a quoted field of it.
     void bereinige(QString &zeile) const;
@@ -50,11 +54,16 @@ public:
 private:
     qsizetype trennerAb(QStringView zeile, qsizetype von) const;
     qsizetype einfacheAnzahl(QStringView zeile) const;
+    template <typename Stelle> bool ohneQuotesJederTrenner(QStringView zeile, Stelle stelle) const;
 
     QString m_trenner;
     Qt::CaseSensitivity m_suchmodus;
     // The separator is one character without letter case: searched for directly.
     char16_t m_zeichen = 0;
     bool m_einzeln = false;
+    // And it lies in the Mac OS Roman set, as this byte: a line of bytes is
+    // cut without becoming UTF-16.
+    char m_byte = 0;
+    bool m_byteweise = false;
     bool m_quotes; // quotes can keep a separator from cutting
 };

@@ -1,6 +1,7 @@
 #include "statement/Kodierungshinweis.h"
 
 #include "statement/Dekodierer.h"
+#include "statement/Zeichenblock.h"
 
 #include <QFile>
 
@@ -64,6 +65,11 @@ Lesart lesart(QByteArrayView bytes, Zeichensatz satz)
     const Hochtabelle &tabelle = hochtabelle(satz);
     Lesart l;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
+        // ASCII, most of any statement, eight bytes at a time.
+        while (bytes.size() - i >= 8 && Zeichenblock::asciiAcht(bytes.data() + i))
+            i += 8;
+        if (i == bytes.size())
+            break;
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80)
             continue;
@@ -125,6 +131,10 @@ Utf8 pruefeUtf8(QByteArrayView bytes, bool vollstaendig)
     qsizetype i = 0;
     const qsizetype n = bytes.size();
     while (i < n) {
+        if (n - i >= 8 && Zeichenblock::asciiAcht(bytes.data() + i)) {
+            i += 8;
+            continue;
+        }
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
             ++i;
@@ -174,6 +184,8 @@ Utf8 pruefeUtf8(QByteArrayView bytes, bool vollstaendig)
 // on the same side.
 bool hatUtf16Nullen(QByteArrayView bytes)
 {
+    if (!bytes.contains('\0'))
+        return false;
     qint64 gerade = 0;
     qint64 ungerade = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -234,6 +246,13 @@ std::optional<Zeichensatz> kodierungshinweisFuerDatei(const QString &pfad, int e
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return std::nullopt;
+    // Mapped where it can be: reading would fill fresh memory, a page fault
+    // for every 4 KiB, which costs more than looking at the bytes.
+    const qint64 groesse = datei.size();
+    const qint64 laenge = qMin(groesse, probeGroesse);
+    if (const uchar *abbild = laenge > 0 ? datei.map(0, laenge) : nullptr) {
+        return kodierungshinweis(QByteArrayView(abbild, laenge), eingestellt, groesse <= probeGroesse);
+    }
     const QByteArray probe = datei.read(probeGroesse);
     return kodierungshinweis(probe, eingestellt, datei.atEnd());
 }

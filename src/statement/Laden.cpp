@@ -12,7 +12,7 @@
 
 namespace {
 
-// Large enough that iconv runs in long stretches, small enough that the
+// Large enough that each step runs in long stretches, small enough that the
 // decoded chunk stays in the processor's cache while it is cut into lines.
 constexpr qint64 blockGroesse = 64 * 1024;
 
@@ -33,7 +33,7 @@ QString lade(QIODevice &quelle, int encoding, const QString &trennzeichen, Konto
 
     Zeilenbildner zeilen(trennzeichen);
     const qint64 gesamt = quelle.isSequential() ? -1 : quelle.size() - quelle.pos();
-    QString text;
+    QByteArray text; // Mac OS Roman
     QByteArray block(blockGroesse, Qt::Uninitialized);
     for (bool erster = true;; erster = false) {
         const qint64 gelesen = quelle.read(block.data(), block.size());
@@ -41,12 +41,12 @@ QString lade(QIODevice &quelle, int encoding, const QString &trennzeichen, Konto
             return QStringLiteral("Beim Lesen ist ein Fehler aufgetreten (%1).").arg(quelle.errorString());
         if (gelesen == 0)
             break;
-        dekodierer.dekodiere(QByteArrayView(block.data(), gelesen), text);
+        dekodierer.dekodiereMacRoman(QByteArrayView(block.data(), gelesen), text);
         zeilen.nimmZeilen(text);
         if (erster)
             zeilen.erwarte(gelesen, gesamt);
     }
-    dekodierer.beende(text);
+    dekodierer.beendeMacRoman(text);
     zeilen.nimmZeilen(text);
     ergebnis = zeilen.schliesse();
     return {};

@@ -62,6 +62,78 @@ private:
     }
 };
 
+// Sixteen bytes at a time, for text kept one byte per character.
+using Byteblock = std::uint8_t __attribute__((vector_size(16)));
+constexpr qsizetype byteBreite = 16;
+
+inline Byteblock ueberallByte(char c)
+{
+    const auto b = std::uint8_t(c);
+    return Byteblock { b, b, b, b, b, b, b, b, b, b, b, b, b, b, b, b };
+}
+
+inline Byteblock ladeBytes(const char *p)
+{
+    Byteblock b;
+    std::memcpy(&b, p, sizeof b);
+    return b;
+}
+
+inline void speichereBytes(char *p, Byteblock b) { std::memcpy(p, &b, sizeof b); }
+
+// The result of comparing a Utf16 block as bit 8 * i for character i, so that
+// a loop can go from match to match.
+template <typename Vergleich> std::uint64_t einBitJeTreffer(Vergleich vergleich)
+{
+    using Acht = std::int8_t __attribute__((vector_size(breite)));
+    const Acht schmal = __builtin_convertvector(vergleich, Acht);
+    std::uint64_t bits;
+    std::memcpy(&bits, &schmal, sizeof bits);
+    return bits & 0x0101'0101'0101'0101;
+}
+
+// The result of comparing a Byteblock: 8 bits per byte, all set where the
+// comparison held.
+struct Bytetreffer
+{
+    template <typename Vergleich> explicit Bytetreffer(Vergleich vergleich)
+    {
+        static_assert(sizeof(vergleich) == sizeof(bits));
+        std::memcpy(bits, &vergleich, sizeof bits);
+    }
+
+    bool keiner() const { return (bits[0] | bits[1]) == 0; }
+    // Index of the first byte that matched; only when there is one.
+    int erster() const { return bits[0] ? std::countr_zero(bits[0]) / 8 : 8 + std::countr_zero(bits[1]) / 8; }
+    int anzahl() const { return summe(bits[0]) + summe(bits[1]); }
+    // Matches among the first `n` bytes (0..15).
+    int anzahlVor(int n) const
+    {
+        const auto vor = [](int lanes) {
+            return lanes >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * lanes)) - 1;
+        };
+        return n < 8 ? summe(bits[0] & vor(n)) : summe(bits[0]) + summe(bits[1] & vor(n - 8));
+    }
+
+    std::uint64_t bits[2];
+
+private:
+    // Adds up the lowest bit of each byte.
+    static int summe(std::uint64_t bytes)
+    {
+        constexpr std::uint64_t eins = 0x0101'0101'0101'0101;
+        return int(((bytes & eins) * eins) >> 56);
+    }
+};
+
+// Whether the eight bytes at `p` are all ASCII.
+inline bool asciiAcht(const char *p)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, p, sizeof bits);
+    return (bits & 0x8080'8080'8080'8080) == 0;
+}
+
 // Widens eight bytes to eight UTF-16 units when all of them are ASCII;
 // otherwise stores nothing and returns false.
 inline bool asciiBreit(const char *ein, char16_t *aus)

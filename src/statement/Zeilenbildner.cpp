@@ -1,6 +1,9 @@
 #include "statement/Zeilenbildner.h"
 
+#include "statement/MacRoman.h"
 #include "statement/Zeichenblock.h"
+
+#include <cstring>
 
 using namespace Zeichenblock;
 
@@ -8,48 +11,38 @@ namespace {
 
 bool ohneGrossKlein(QChar c) { return c.toLower() == c && c.toUpper() == c && c.toCaseFolded() == c; }
 
-// Drops the quotes of `laenge` characters in place, eight at a time where
-// none is among them; returns the length left.
-qsizetype ohneQuotes(char16_t *zeichen, qsizetype laenge)
+// Drops the quotes of `laenge` bytes in place, moving the stretches between
+// them; returns the length left.
+qsizetype ohneQuotes(char *zeichen, qsizetype laenge)
 {
-    const Utf16 quote = ueberall(u'"');
-    qsizetype lesen = 0;
-    qsizetype schreiben = 0;
-    // Writing never overtakes reading, so a block is read before it is overwritten.
-    for (; laenge - lesen >= breite; lesen += breite) {
-        const Utf16 b = lade(zeichen + lesen);
-        if (Treffer(b == quote).keiner()) {
-            speichere(zeichen + schreiben, b);
-            schreiben += breite;
-            continue;
-        }
-        for (qsizetype i = 0; i < breite; ++i) {
-            const char16_t c = zeichen[lesen + i];
-            zeichen[schreiben] = c;
-            schreiben += c != u'"';
-        }
+    char *const ende = zeichen + laenge;
+    char *schreiben = static_cast<char *>(std::memchr(zeichen, '"', std::size_t(laenge)));
+    if (!schreiben)
+        return laenge;
+    for (char *lesen = schreiben + 1; lesen < ende;) {
+        char *quote = static_cast<char *>(std::memchr(lesen, '"', std::size_t(ende - lesen)));
+        if (!quote)
+            quote = ende;
+        std::memmove(schreiben, lesen, std::size_t(quote - lesen));
+        schreiben += quote - lesen;
+        lesen = quote + 1;
     }
-    for (; lesen < laenge; ++lesen) {
-        const char16_t c = zeichen[lesen];
-        zeichen[schreiben] = c;
-        schreiben += c != u'"';
-    }
-    return schreiben;
+    return schreiben - zeichen;
 }
 
 } // namespace
 
 Zeilenbildner::Zeilenbildner(const QString &trennzeichen)
-    : m_macRoman(MacRoman::zeichen())
-    , m_gewoehnlichBis(m_macRoman.durchgehendBis())
-    , m_schnitt(trennzeichen)
+    : m_schnitt(trennzeichen)
 {
     m_auszug.trennzeichen = trennzeichen;
     // A quote is gone before the fields are counted, so as a separator it is
-    // never found; counting it while copying would count what is dropped.
-    m_einzeln
-        = trennzeichen.size() == 1 && ohneGrossKlein(trennzeichen.front()) && trennzeichen.front() != u'"';
-    m_zaehlzeichen = m_einzeln ? trennzeichen.front().unicode() : u'\0';
+    // never found; counting it while copying would count what is dropped. A
+    // character outside the Mac OS Roman set is never found either.
+    const MacRoman &satz = MacRoman::zeichen();
+    m_einzeln = trennzeichen.size() == 1 && ohneGrossKlein(trennzeichen.front())
+        && trennzeichen.front() != u'"' && satz.enthaelt(trennzeichen.front().unicode());
+    m_zaehlbyte = m_einzeln ? satz.alsByte(trennzeichen.front().unicode()) : '\0';
     m_quotesWirken = !trennzeichen.isEmpty() && !trennzeichen.contains(u'"');
 }
 
@@ -64,50 +57,48 @@ void Zeilenbildner::erwarte(qint64 gelesen, qint64 gesamt)
     m_auszug.zeilen.reserve(qsizetype(qMin(geschaetzt, double(gesamt / 32))), gesamt);
 }
 
-void Zeilenbildner::nimmZeilen(QString &text)
+void Zeilenbildner::nimmZeilen(QByteArray &text)
 {
-    const char16_t *lesen = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *const ende = lesen + text.size();
+    const char *lesen = text.constData();
+    const char *const ende = lesen + text.size();
     if (m_lfNachCr && lesen < ende) {
-        if (*lesen == u'\n')
+        if (*lesen == '\n')
             ++lesen;
         m_lfNachCr = false;
     }
 
     // Room for all of the text, and for a block stored just past its end.
-    const qsizetype bedarf = m_geschrieben + (ende - lesen) + breite;
+    const qsizetype bedarf = m_geschrieben + (ende - lesen) + byteBreite;
     if (bedarf > m_zeile.capacity())
         m_zeile.reserve(qMax(bedarf, 2 * m_zeile.capacity()));
     m_zeile.resize(bedarf);
-    char16_t *const anfang = reinterpret_cast<char16_t *>(m_zeile.data());
-    char16_t *schreiben = anfang + m_geschrieben;
+    char *const anfang = m_zeile.data();
+    char *schreiben = anfang + m_geschrieben;
 
-    const char16_t grenze = m_gewoehnlichBis;
-    const Utf16 lf = ueberall(u'\n');
-    const Utf16 cr = ueberall(u'\r');
-    const Utf16 quote = ueberall(u'"');
-    const Utf16 ab = ueberall(grenze);
-    const Utf16 trennerBlock = ueberall(m_zaehlzeichen);
+    const Byteblock lf = ueberallByte('\n');
+    const Byteblock cr = ueberallByte('\r');
+    const Byteblock quote = ueberallByte('"');
+    const Byteblock trennerBlock = ueberallByte(m_zaehlbyte);
     qint64 trenner = m_trenner;
     qint64 quotes = m_quotes;
-    const char16_t *zeilenbeginn = lesen;
+    const char *zeilenbeginn = lesen;
     bool offen = m_offen;
     while (true) {
-        // Copy ordinary characters a block at a time; stop at the first one that needs more.
-        while (ende - lesen >= breite) {
-            const Utf16 b = lade(lesen);
-            speichere(schreiben, b);
-            const Treffer besondere((b == lf) | (b == cr) | (b >= ab));
-            const Treffer getrennt(b == trennerBlock);
-            const Treffer gequotet(b == quote);
-            if (besondere.keiner()) {
+        // Copy ordinary bytes a block at a time; stop at the first line end.
+        while (ende - lesen >= byteBreite) {
+            const Byteblock b = ladeBytes(lesen);
+            speichereBytes(schreiben, b);
+            const Bytetreffer zeilenende((b == lf) | (b == cr));
+            const Bytetreffer getrennt(b == trennerBlock);
+            const Bytetreffer gequotet(b == quote);
+            if (zeilenende.keiner()) {
                 trenner += getrennt.anzahl();
                 quotes += gequotet.anzahl();
-                lesen += breite;
-                schreiben += breite;
+                lesen += byteBreite;
+                schreiben += byteBreite;
                 continue;
             }
-            const int n = besondere.erster();
+            const int n = zeilenende.erster();
             trenner += getrennt.anzahlVor(n);
             quotes += gequotet.anzahlVor(n);
             lesen += n;
@@ -117,29 +108,24 @@ void Zeilenbildner::nimmZeilen(QString &text)
         if (lesen == ende)
             break;
 
-        char16_t c = *lesen++;
-        if (c == u'\n' || c == u'\r') {
+        const char c = *lesen++;
+        if (c == '\n' || c == '\r') {
             zeileFertig(schreiben - anfang, trenner, quotes);
             schreiben = anfang;
             trenner = 0;
             quotes = 0;
-            if (c == u'\r') {
+            if (c == '\r') {
                 if (lesen == ende)
                     m_lfNachCr = true;
-                else if (*lesen == u'\n')
+                else if (*lesen == '\n')
                     ++lesen;
             }
             zeilenbeginn = lesen;
             offen = false;
         } else {
-            if (c >= grenze && !m_macRoman.enthaelt(c)) {
-                if (QChar::isHighSurrogate(c) && lesen < ende && QChar::isLowSurrogate(*lesen))
-                    ++lesen;
-                c = u'?';
-            }
             *schreiben++ = c;
-            trenner += c == m_zaehlzeichen;
-            quotes += c == u'"';
+            trenner += c == m_zaehlbyte;
+            quotes += c == '"';
         }
     }
     m_geschrieben = schreiben - anfang;
@@ -151,14 +137,14 @@ void Zeilenbildner::nimmZeilen(QString &text)
 
 void Zeilenbildner::zeileFertig(qsizetype laenge, qint64 trenner, qint64 quotes)
 {
-    char16_t *const zeichen = reinterpret_cast<char16_t *>(m_zeile.data());
+    char *const zeichen = m_zeile.data();
     // A quote is no blank, so the trimming stops just past the last one.
-    while (laenge > 0 && (zeichen[laenge - 1] == u' ' || zeichen[laenge - 1] == u'\t')) {
+    while (laenge > 0 && (zeichen[laenge - 1] == ' ' || zeichen[laenge - 1] == '\t')) {
         --laenge;
-        trenner -= zeichen[laenge] == m_zaehlzeichen;
+        trenner -= zeichen[laenge] == m_zaehlbyte;
     }
     const qint64 index = m_auszug.zeilen.size();
-    const QStringView roh(zeichen, laenge);
+    const QByteArrayView roh(zeichen, laenge);
     bool mitQuotes = false;
     qint64 anzahl = -1;
     if (quotes > 0 && m_quotesWirken) {
@@ -176,18 +162,21 @@ void Zeilenbildner::zeileFertig(qsizetype laenge, qint64 trenner, qint64 quotes)
             mitQuotes = true;
             anzahl = m_schnitt.anzahl(roh);
         } else if (mitQuotes && !m_einzeln) {
-            anzahl = m_schnitt.anzahl(Feldschnitt::ohneQuotes(roh, m_ohneQuotes));
+            m_ohneQuotes.resize(0);
+            m_ohneQuotes.append(roh);
+            m_ohneQuotes.resize(ohneQuotes(m_ohneQuotes.data(), m_ohneQuotes.size()));
+            anzahl = m_schnitt.anzahl(QByteArrayView(m_ohneQuotes));
         }
     }
     if (quotes > 0 && !mitQuotes)
         laenge = ohneQuotes(zeichen, laenge);
-    const QStringView zeile(zeichen, laenge);
+    const QByteArrayView zeile(zeichen, laenge);
 
     if (anzahl < 0)
         anzahl = m_einzeln ? trenner + 1 : m_schnitt.anzahl(zeile);
     if (anzahl > 1)
         m_auszug.anz_spalten = qMax(m_auszug.anz_spalten, anzahl);
-    m_auszug.zeilen.append(zeile);
+    m_auszug.zeilen.appendBytes(zeile);
 }
 
 Kontoauszug Zeilenbildner::schliesse()

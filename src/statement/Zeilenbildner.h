@@ -2,15 +2,15 @@
 
 #include "statement/Feldschnitt.h"
 #include "statement/Kontoauszug.h"
-#include "statement/MacRoman.h"
 #include "statement/UmbrocheneFelder.h"
 
+#include <QByteArray>
 #include <QString>
 
-// Cuts decoded text into cleaned lines as it arrives, chunk by chunk: the line
-// ends, the Mac OS Roman set, the quotes, the trimming and the field count.
-// Runs of characters that need none of this are copied eight at a time, so a
-// line costs little more than its own QString.
+// Cuts decoded text, already in Mac OS Roman bytes, into cleaned lines as it
+// arrives, chunk by chunk: the line ends, the quotes, the trimming and the
+// field count. Runs of bytes that need none of this are copied sixteen at a
+// time, so a line costs little more than copying it.
 class Zeilenbildner
 {
 public:
@@ -18,8 +18,9 @@ public:
 
     // After `gelesen` of `gesamt` bytes: room for as many lines as the rest likely holds.
     void erwarte(qint64 gelesen, qint64 gesamt);
-    // Takes all of `text` and empties it; an unfinished line waits for the next call.
-    void nimmZeilen(QString &text);
+    // Takes all of `text` (Mac OS Roman) and empties it; an unfinished line
+    // waits for the next call.
+    void nimmZeilen(QByteArray &text);
     // End of input: the unfinished line, if any, and at least one line in all;
     // then quoted fields that line breaks have cut are joined again.
     Kontoauszug schliesse();
@@ -27,16 +28,14 @@ public:
 private:
     void zeileFertig(qsizetype laenge, qint64 trenner, qint64 quotes);
 
-    const MacRoman &m_macRoman;
-    const char16_t m_gewoehnlichBis; // below it, all but CR and LF is copied as it is
     const Feldschnitt m_schnitt;
     Kontoauszug m_auszug;
     bool m_einzeln; // the separator is one character without letter case
     bool m_quotesWirken; // quotes can keep the separator from cutting
-    // That character, counted as the lines are cleaned; otherwise unused.
-    char16_t m_zaehlzeichen;
+    // That character's byte, counted as the lines are cleaned; otherwise unused.
+    char m_zaehlbyte;
 
-    QString m_zeile; // the unfinished line as read, at its front
+    QByteArray m_zeile; // the unfinished line as read, at its front
     qsizetype m_geschrieben = 0; // its length
     qint64 m_trenner = 0; // separators in it
     qint64 m_quotes = 0; // quotes in it
@@ -44,7 +43,7 @@ private:
     // last of them with an odd number of quotes.
     std::vector<ZeileMitQuotes> m_mitQuotes;
     qint64 m_letzteUngerade = -1;
-    QString m_ohneQuotes;
+    QByteArray m_ohneQuotes;
     bool m_offen = false; // characters have been read since the last line end
     bool m_lfNachCr = false; // the last line ended in CR: a LF next is part of that end
 };

@@ -32,17 +32,25 @@ void alsMacRoman(QStringView text, char *ziel)
 
 void ausMacRoman(QByteArrayView bytes, char16_t *ziel)
 {
+    using Breit = std::uint16_t __attribute__((vector_size(2 * byteBreite)));
     const MacRoman &satz = MacRoman::zeichen();
     const char *b = bytes.data();
     const char *const ende = b + bytes.size();
-    while (b < ende) {
-        if (ende - b >= breite && asciiBreit(b, ziel)) {
-            b += breite;
-            ziel += breite;
-            continue;
+    // Sixteen bytes widened at once, as ASCII; the few others are then looked up.
+    for (; ende - b >= byteBreite; b += byteBreite, ziel += byteBreite) {
+        const Breit breit = __builtin_convertvector(ladeBytes(b), Breit);
+        std::memcpy(ziel, &breit, sizeof breit);
+        std::uint64_t hoch[2];
+        std::memcpy(hoch, b, sizeof hoch);
+        for (int haelfte = 0; haelfte < 2; ++haelfte) {
+            for (std::uint64_t bits = hoch[haelfte] & 0x8080'8080'8080'8080; bits != 0; bits &= bits - 1) {
+                const int i = 8 * haelfte + std::countr_zero(bits) / 8;
+                ziel[i] = satz.alsZeichen(static_cast<unsigned char>(b[i]));
+            }
         }
-        *ziel++ = satz.alsZeichen(static_cast<unsigned char>(*b++));
     }
+    while (b < ende)
+        *ziel++ = satz.alsZeichen(static_cast<unsigned char>(*b++));
 }
 
 Zeilenliste::Zeilenliste(const QStringList &zeilen)

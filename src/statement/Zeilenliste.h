@@ -69,7 +69,7 @@ private:
     };
 
     Blockspeicher m_texte;
-    std::vector<Ort> m_orte;
+    std::vector<Ort, Blockallokator<Ort>> m_orte;
 };
 
 // The Mac OS Roman bytes of `text` into `ziel`, which must have room for

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -108,6 +109,18 @@ namespace {
 
 bool istZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// The number that the ASCII digits of `text` write, -1 when another character is among them.
+int ziffernwert(QStringView text)
+{
+    int wert = 0;
+    for (const QChar c : text) {
+        if (!istZiffer(c))
+            return -1;
+        wert = wert * 10 + (c.unicode() - u'0');
+    }
+    return wert;
+}
+
 // The number of ASCII digits at `stelle`, at most `hoechstens`.
 qsizetype zifferAnzahl(QStringView text, qsizetype stelle, qsizetype hoechstens)
 {
@@ -154,6 +167,11 @@ bool istUhrzeit(QStringView text)
 
 QStringView Datum::ohneUhrzeit(QStringView text)
 {
+    // Most dates hold neither a blank nor a "T", so no time either; every
+    // blank lies at or below U+0020 or beyond ASCII.
+    if (std::none_of(
+            text.begin(), text.end(), [](QChar c) { return c <= u' ' || c == u'T' || c >= u'\x80'; }))
+        return text;
     const QStringView ohneBlanks = text.trimmed();
     qsizetype ende = 0;
     while (ende < ohneBlanks.size() && !ohneBlanks[ende].isSpace() && ohneBlanks[ende] != u'T')
@@ -180,6 +198,14 @@ Datum Datum::tagesanfang() const
 
 bool Datum::liesText(QStringView text)
 {
+    // "DD.MM.YYYY", the form of nearly every statement, read at once.
+    if (text.size() == 10 && text[2] == u'.' && text[5] == u'.') {
+        const int t = ziffernwert(text.sliced(0, 2));
+        const int m = ziffernwert(text.sliced(3, 2));
+        const int j = ziffernwert(text.sliced(6, 4));
+        if (t >= 0 && m >= 0 && j >= 0)
+            return setzeTagGeprueft(j, m, t);
+    }
     text = ohneUhrzeit(text.trimmed());
     // Splits off a run of 1 to `hoechstens` ASCII digits at `stelle`.
     const auto ziffern = [&](qsizetype &stelle, int hoechstens, int &wert) {
@@ -218,9 +244,16 @@ bool Datum::liesText(QStringView text)
     } else {
         return false;
     }
-    if (i != text.size() || m < 1 || m > 12 || t < 1 || t > tageImMonat(j, m))
+    if (i != text.size())
         return false;
-    m_tage = tageAusDatum(j, m, t);
+    return setzeTagGeprueft(j, m, t);
+}
+
+bool Datum::setzeTagGeprueft(int jahr, int monat, int tag)
+{
+    if (monat < 1 || monat > 12 || tag < 1 || tag > tageImMonat(jahr, monat))
+        return false;
+    m_tage = tageAusDatum(jahr, monat, tag);
     m_ms = 0;
     return true;
 }
@@ -248,17 +281,25 @@ void Datum::schreibeText(QString &ziel) const
     zweiStellen(d.monat);
     text[n++] = u'.';
 
-    if (d.jahr < 0)
-        text[n++] = u'-';
-    quint64 rest = d.jahr < 0 ? 0 - static_cast<quint64>(d.jahr) : static_cast<quint64>(d.jahr);
-    std::array<char16_t, 20> ziffern;
-    qsizetype anzahl = 0;
-    do {
-        ziffern[anzahl++] = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest > 0);
-    while (anzahl > 0)
-        text[n++] = ziffern[--anzahl];
-    ziel.resize(0);
-    ziel.append(QStringView(text.data(), n));
+    if (d.jahr >= 1000 && d.jahr <= 9999) {
+        // The usual year, without a loop.
+        zweiStellen(int(d.jahr) / 100);
+        zweiStellen(int(d.jahr) % 100);
+    } else {
+        if (d.jahr < 0)
+            text[n++] = u'-';
+        quint64 rest = d.jahr < 0 ? 0 - static_cast<quint64>(d.jahr) : static_cast<quint64>(d.jahr);
+        std::array<char16_t, 20> ziffern;
+        qsizetype anzahl = 0;
+        do {
+            ziffern[anzahl++] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest > 0);
+        while (anzahl > 0)
+            text[n++] = ziffern[--anzahl];
+    }
+    // The text before is mostly a date of the same length.
+    if (ziel.size() != n)
+        ziel.resize(n);
+    std::copy_n(text.data(), n, reinterpret_cast<char16_t *>(ziel.data()));
 }

@@ -64,6 +64,9 @@ public:
     bool operator==(const Datum &) const = default;
 
 private:
+    // The day that liesText has read, when it is a calendar date.
+    bool setzeTagGeprueft(int jahr, int monat, int tag);
+
     qint64 m_tage = 0; // days since 1 January 1970
     int m_ms = 0; // milliseconds since midnight
 };

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void stueckeBleibenStehen_data();
     void stueckeBleibenStehen();
     void verschiebenUndLeeren();
+    void allokator_data();
+    void allokator();
 };
 
 void TstBlockspeicher::stueckeBleibenStehen_data()
@@ -89,6 +91,36 @@ void TstBlockspeicher::verschiebenUndLeeren()
     neu.leeren();
     QCOMPARE(neu.bloecke(), 0);
     QCOMPARE(neu.groesse(), 0);
+}
+
+void TstBlockspeicher::allokator_data()
+{
+    QTest::addColumn<qsizetype>("anzahl");
+    QTest::newRow("klein") << qsizetype(100);
+    QTest::newRow("knapp unter einer halben großen Seite") << qsizetype((1 << 20) / 8 - 1);
+    QTest::newRow("eine halbe große Seite") << qsizetype((1 << 20) / 8);
+    QTest::newRow("mehrere große Seiten") << qsizetype(3 * (2 << 20) / 8 + 1);
+}
+
+// An array in such a block keeps what it holds as it grows and is given back
+// the way it was taken (AddressSanitizer sees a mismatch).
+void TstBlockspeicher::allokator()
+{
+    QFETCH(qsizetype, anzahl);
+
+    std::vector<qint64, Blockallokator<qint64>> werte;
+    werte.reserve(std::size_t(anzahl / 2 + 1));
+    for (qsizetype i = 0; i < anzahl; ++i)
+        werte.push_back(i * 7);
+    for (qsizetype i = 0; i < anzahl; ++i) {
+        if (werte[std::size_t(i)] != i * 7)
+            QFAIL(qPrintable(QStringLiteral("Wert %1 verändert").arg(i)));
+    }
+    std::vector<qint64, Blockallokator<qint64>> kopie = werte;
+    werte.clear();
+    werte.shrink_to_fit();
+    QCOMPARE(kopie.size(), std::size_t(anzahl));
+    QCOMPARE(kopie.back(), (anzahl - 1) * 7);
 }
 
 QTEST_GUILESS_MAIN(TstBlockspeicher)

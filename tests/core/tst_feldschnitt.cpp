@@ -4,6 +4,7 @@
 #include "statement/AuszugsModell.h"
 #include "statement/Feldschnitt.h"
 #include "statement/Laden.h"
+#include "statement/Zeilenliste.h"
 
 #include <QTest>
 
@@ -91,6 +92,8 @@ void TstFeldschnitt::schnitt_data()
     QTest::newRow("Trenner im gequoteten Feld") << "a;\"b;c\";d" << ";" << QStringList { "a", "b;c", "d" } << true;
     QTest::newRow("doppeltes Quote schließt nicht") << "\"x\"\";y\";z" << ";" << QStringList { "x;y", "z" } << true;
     QTest::newRow("leeres gequotetes Feld") << "\"\";a" << ";" << QStringList { "", "a" } << false;
+    QTest::newRow("lang ohne Quotes") << "Buchungstag;Valuta;;Betrag;;;Umsatz;12345678;a;b;" << ";"
+                                      << QStringList { "Buchungstag", "Valuta", "", "Betrag", "", "", "Umsatz", "12345678", "a", "b", "" } << false;
     QTest::newRow("Quote schließt nie") << "a;\"b;c" << ";" << QStringList { "a", "b", "c" } << false;
     QTest::newRow("Quote mitten im Feld") << "a\"b;c\"d" << ";" << QStringList { "ab", "cd" } << false;
     QTest::newRow("Text nach der Schlussquote") << "\"a;b\"c;d" << ";" << QStringList { "a;bc", "d" } << true;
@@ -99,6 +102,7 @@ void TstFeldschnitt::schnitt_data()
     QTest::newRow("mehrere Zeichen") << "\"a||b\"||c|d" << "||" << QStringList { "a||b", "c|d" } << true;
     QTest::newRow("Buchstabe, Groß/klein gleich") << "\"aXb\"xc" << "x" << QStringList { "aXb", "c" } << true;
     QTest::newRow("Trenner mit Quote") << "a\";b\";c" << "\";" << QStringList { "a", "b", "c" } << false;
+    QTest::newRow("Trenner außerhalb von ASCII") << "a§\"b§c\"§d" << "§" << QStringList { "a", "b§c", "d" } << true;
     QTest::newRow("leerer Trenner") << "\"a;b\";c" << "" << QStringList { "a;b;c" } << false;
     QTest::newRow("C24") << "SEPA-Lastschrift,05.01.2026,,\"-50,00 €\",Ärzte ohne Grenzen" << ","
                          << QStringList { "SEPA-Lastschrift", "05.01.2026", "", "-50,00 €", "Ärzte ohne Grenzen" }
@@ -116,6 +120,10 @@ void TstFeldschnitt::schnitt()
     const Feldschnitt schnitt(trennzeichen);
     QCOMPARE(schnitt.anzahl(zeile), felder.size());
     QCOMPARE(schnitt.schuetzt(zeile), schuetzt);
+    // A line as loading keeps it, in Mac OS Roman bytes, is cut the same way.
+    const Zeilenliste geladen(QStringList { zeile });
+    QCOMPARE(schnitt.anzahl(geladen.bytes(0)), felder.size());
+    QCOMPARE(schnitt.schuetzt(geladen.bytes(0)), schuetzt);
     QString puffer;
     for (qsizetype n = 0; n <= felder.size() + 1; ++n) {
         const QString erwartet = n >= 1 && n <= felder.size() ? felder[n - 1] : QString();
@@ -128,9 +136,13 @@ void TstFeldschnitt::schnitt()
     for (const QStringView feld : alle)
         gefunden << feld.toString();
     QCOMPARE(gefunden, felder);
-    schnitt.felder(zeile, 1, alle, alleOhneQuotes);
-    QCOMPARE(alle.size(), 1u);
-    QCOMPARE(alle.front().toString(), felder.front());
+    for (qsizetype hoechstens = 1; hoechstens < felder.size(); ++hoechstens) {
+        schnitt.felder(zeile, hoechstens, alle, alleOhneQuotes);
+        gefunden.clear();
+        for (const QStringView feld : alle)
+            gefunden << feld.toString();
+        QCOMPARE(gefunden, felder.first(hoechstens));
+    }
 }
 
 void TstFeldschnitt::wieBisher_data()

@@ -1,6 +1,7 @@
 #include "statement/Kodierungshinweis.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <iconv.h>
@@ -66,6 +67,8 @@ class TstKodierungshinweis : public QObject
 private Q_SLOTS:
     void hinweis_data();
     void hinweis();
+    void ausDatei_data();
+    void ausDatei();
 };
 
 void TstKodierungshinweis::hinweis_data()
@@ -154,6 +157,36 @@ void TstKodierungshinweis::hinweis()
     QFETCH(Hinweis, erwartet);
 
     QCOMPARE(index(kodierungshinweis(bytes, eingestellt, vollstaendig)), index(erwartet));
+}
+
+void TstKodierungshinweis::ausDatei_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("eingestellt");
+    QTest::addColumn<Hinweis>("erwartet");
+
+    const QByteArray utf8 = kodiert(mitUmlauten, "UTF-8");
+    QTest::newRow("ganz gelesen") << utf8 << 0 << Hinweis(Zeichensatz::UTF8);
+    // Only the first MiB is looked at: an "ä" cut at its end is no fault,
+    // and what follows it is not read.
+    QByteArray gross = utf8;
+    gross.append(1024 * 1024 - 1 - gross.size(), 'x');
+    gross += kodiert(QStringLiteral("ä"), "UTF-8") + "\xFF";
+    QTest::newRow("länger als die Probe") << gross << 0 << Hinweis(Zeichensatz::UTF8);
+}
+
+void TstKodierungshinweis::ausDatei()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, eingestellt);
+    QFETCH(Hinweis, erwartet);
+
+    QTemporaryDir ordner;
+    QFile datei(ordner.filePath(QStringLiteral("auszug.csv")));
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    QCOMPARE(datei.write(bytes), bytes.size());
+    datei.close();
+    QCOMPARE(index(kodierungshinweisFuerDatei(datei.fileName(), eingestellt)), index(erwartet));
 }
 
 QTEST_APPLESS_MAIN(TstKodierungshinweis)

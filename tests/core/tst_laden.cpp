@@ -94,6 +94,8 @@ private Q_SLOTS:
     void zeichensaetze_data();
     void zeichensaetze();
     void dekodiererLiefertUtf16();
+    void dekodiererMacRoman_data();
+    void dekodiererMacRoman();
     void bereinigen_data();
     void bereinigen();
     void stueckweise_data();
@@ -185,6 +187,63 @@ void TstLaden::dekodiererLiefertUtf16()
         QStringLiteral("a😀b"));
     QCOMPARE(Dekodierer::dekodiere(QByteArray("\0a\xD8\x3D\xDE\x00", 6), index(Zeichensatz::UTF16)),
         QStringLiteral("a😀"));
+}
+
+void TstLaden::dekodiererMacRoman_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    for (const auto &[name, bytes, encoding] : heikleEingaben())
+        QTest::newRow(name) << bytes << encoding;
+    // clang-format off
+    QTest::newRow("UTF-8 gültig") << QByteArray("\xEF\xBB\xBF" "a\xC3\xA4\xC2\x80\xDF\xBF\xE2\x82\xAC\xEF\xA3\xBF"
+                                                "\xEF\xBF\xBE\xEF\xBB\xBFz\xF4\x8F\xBF\xBF")
+                                  << index(Zeichensatz::UTF8);
+    // Each after an ASCII byte, where the direct way meets it first.
+    QTest::newRow("UTF-8 ungültig") << QByteArray("a\xC0\xAF;\xC1\xBF;\xE0\x80\x80;\xE0\x9F\xBF;\xED\xA0\x80;"
+                                                  "\xED\xBF\xBF;\xF4\x90\x80\x80;\xF5\x80;\xFE\xFF;\x80\xBF;"
+                                                  "\xC3;\xE2\x82;\xC3")
+                                    << index(Zeichensatz::UTF8);
+    QTest::newRow("UTF-8 nur BOM") << QByteArray("\xEF\xBB\xBF") << index(Zeichensatz::UTF8);
+    QTest::newRow("UTF-8 halbe BOM") << QByteArray("\xEF\xBB") << index(Zeichensatz::UTF8);
+    // clang-format on
+    QRandomGenerator zufall(99);
+    for (int encoding = 0; encoding < anzahlZeichensaetze; ++encoding) {
+        QByteArray bytes(5000, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = zufall.bounded(4) == 0 ? char(zufall.bounded(128)) : char(zufall.bounded(256));
+        QTest::addRow("Zufallsbytes, Zeichensatz %d", encoding) << bytes << encoding;
+    }
+}
+
+// Straight into Mac OS Roman, whole or a byte at a time, the decoder gives
+// what its UTF-16 text gives in that set: the direct ways for single bytes
+// and plain UTF-8 agree with iconv on every byte, valid or not.
+void TstLaden::dekodiererMacRoman()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+
+    const QString text = Dekodierer::dekodiere(bytes, encoding);
+    QByteArray erwartet;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool paar = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        erwartet += MacRoman::zeichen().alsByte(text[i].unicode());
+        i += paar;
+    }
+
+    Dekodierer ganz(encoding);
+    QByteArray ergebnis;
+    ganz.dekodiereMacRoman(bytes, ergebnis);
+    ganz.beendeMacRoman(ergebnis);
+    QCOMPARE(ergebnis, erwartet);
+
+    Dekodierer stueckweise(encoding);
+    ergebnis.clear();
+    for (const char b : bytes)
+        stueckweise.dekodiereMacRoman(QByteArrayView(&b, 1), ergebnis);
+    stueckweise.beendeMacRoman(ergebnis);
+    QCOMPARE(ergebnis, erwartet);
 }
 
 void TstLaden::bereinigen_data()

@@ -172,6 +172,9 @@ void TstText::datumLesen_data()
     QTest::newRow("kein Schalttag") << "29.02.2023" << false << "";
     QTest::newRow("31. April") << "31.04.2023" << false << "";
     QTest::newRow("Monat 13") << "01.13.2023" << false << "";
+    QTest::newRow("Tag 0") << "00.01.2023" << false << "";
+    QTest::newRow("Jahr 0000") << "05.01.0000" << true << "05.01.0";
+    QTest::newRow("Buchstabe statt Ziffer") << "0a.01.2023" << false << "";
     QTest::newRow("Slash US") << "12/31/2023" << false << "";
     QTest::newRow("Slash kurz") << "01/15/23" << false << "";
     QTest::newRow("Heute") << "Heute" << false << "";
@@ -221,6 +224,9 @@ void TstText::datumSchreiben()
     const QList<std::pair<Datum, QString>> faelle = {
         { Datum(2023, 1, 5), QStringLiteral("05.01.2023") },
         { Datum(23, 12, 31), QStringLiteral("31.12.23") },
+        { Datum(999, 12, 31), QStringLiteral("31.12.999") },
+        { Datum(1000, 1, 1), QStringLiteral("01.01.1000") },
+        { Datum(10000, 1, 1), QStringLiteral("01.01.10000") },
         { Datum(0, 1, 1), QStringLiteral("01.01.0") },
         { Datum(-45, 3, 15), QStringLiteral("15.03.-45") },
         { Datum(9999999, 7, 9), QStringLiteral("09.07.9999999") },
@@ -230,6 +236,11 @@ void TstText::datumSchreiben()
         QCOMPARE(text, erwartet);
         QCOMPARE(datum.alsText(), erwartet);
     }
+    // A text shared with a copy of the same length leaves the copy alone.
+    const QString kopie = text;
+    Datum(1234567, 1, 1).schreibeText(text);
+    QCOMPARE(text, QStringLiteral("01.01.1234567"));
+    QCOMPARE(kopie, faelle.back().second);
 }
 
 void TstText::setzeJahrMonatTag_data()
