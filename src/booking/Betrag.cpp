@@ -6,21 +6,6 @@ namespace {
 
 bool istZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// "1.234.567" or "-1.080": a mark that repeats, or a single one followed by
-// exactly three digits at the end, groups thousands. Read as a decimal mark
-// it would shift the amount by orders of magnitude.
-bool istTausendertrenner(const QString &text, QChar zeichen)
-{
-    const qsizetype anzahl = text.count(zeichen);
-    if (anzahl > 1)
-        return true;
-    if (anzahl == 0)
-        return false;
-    const qsizetype laenge = text.size();
-    return text.indexOf(zeichen) == laenge - 4 && istZiffer(text[laenge - 3]) && istZiffer(text[laenge - 2])
-        && istZiffer(text[laenge - 1]);
-}
-
 bool istLeerraum(QChar c) { return c == u' ' || c == u'\t' || c == u'\u00A0' || c == u'\u202F'; }
 
 bool istGruppenzeichen(QChar c)
@@ -78,16 +63,6 @@ bool leseZahl(QStringView text, qsizetype &i)
     }
     i = j;
     return true;
-}
-
-// Position from 1, 0 when absent: the rules below compare it with lengths.
-qsizetype position(const QString &text, QChar zeichen) { return text.indexOf(zeichen) + 1; }
-
-void entferneErstes(QString &text, QChar zeichen)
-{
-    const qsizetype stelle = text.indexOf(zeichen);
-    if (stelle >= 0)
-        text.remove(stelle, 1);
 }
 
 } // namespace
@@ -149,43 +124,67 @@ QString Betrag_reinigen(QStringView text)
 
 void hundertstel(QStringView gereinigt, QString &ziel)
 {
+    // Built in place in one buffer: done with the library's calls, the
+    // steps below cost more than the rest of a line's evaluation. Six
+    // characters at most are appended.
+    ziel.resize(gereinigt.size() + 7);
+    char16_t *const aus = reinterpret_cast<char16_t *>(ziel.data());
+    qsizetype n = 0;
     // A minus at either end is the sign ("12,50-" as some banks write a
     // debit); it is moved to the front, and no other minus survives.
-    const bool negativ = !gereinigt.isEmpty() && (gereinigt.front() == u'-' || gereinigt.back() == u'-');
-    ziel.resize(gereinigt.size() + 1);
-    QChar *aus = ziel.data();
-    qsizetype n = 0;
-    if (negativ)
+    if (!gereinigt.isEmpty() && (gereinigt.front() == u'-' || gereinigt.back() == u'-'))
         aus[n++] = u'-';
     for (QChar c : gereinigt) {
         if (c != u'-')
-            aus[n++] = c;
+            aus[n++] = c.unicode();
     }
-    ziel.resize(n);
+    // Where `zeichen` first stands, n when nowhere.
+    const auto erstes = [&](char16_t zeichen) { return qsizetype(std::find(aus, aus + n, zeichen) - aus); };
+    const auto ziffer = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const auto anhaengen = [&](QStringView text) {
+        for (QChar c : text)
+            aus[n++] = c.unicode();
+    };
 
-    const bool punktGruppiert = istTausendertrenner(ziel, u'.');
-    const bool kommaGruppiert = istTausendertrenner(ziel, u',');
-    if (punktGruppiert)
-        ziel.remove(u'.');
-    if (kommaGruppiert)
-        ziel.remove(u',');
+    // "1.234.567" or "-1.080": a mark that repeats, or a single one followed
+    // by exactly three digits at the end, groups thousands. Read as a
+    // decimal mark it would shift the amount by orders of magnitude.
+    const auto gruppiert = [&](char16_t zeichen) {
+        const auto anzahl = std::count(aus, aus + n, zeichen);
+        if (anzahl != 1)
+            return anzahl > 1;
+        return erstes(zeichen) == n - 4 && ziffer(aus[n - 3]) && ziffer(aus[n - 2]) && ziffer(aus[n - 1]);
+    };
+    const bool punktGruppiert = gruppiert(u'.');
+    const bool kommaGruppiert = gruppiert(u',');
+    n = std::remove_if(aus, aus + n, [&](char16_t c) {
+        return (punktGruppiert && c == u'.') || (kommaGruppiert && c == u',');
+    }) - aus;
 
     // "12." or "12,": a mark with nothing after it has no decimals at all;
     // taken as it stands it would turn 12 euros into 12 cents.
-    if (!ziel.isEmpty() && (ziel.back() == u'.' || ziel.back() == u','))
-        ziel.append(u"00");
-    if (!ziel.contains(u'.') && !ziel.contains(u','))
-        ziel.append(u"00");
-    if (position(ziel, u'.') == ziel.size() - 1)
-        ziel.append(u'0');
-    if (position(ziel, u',') == ziel.size() - 1)
-        ziel.append(u'0');
-    entferneErstes(ziel, u'.');
-    entferneErstes(ziel, u',');
+    if (n > 0 && (aus[n - 1] == u'.' || aus[n - 1] == u','))
+        anhaengen(u"00");
+    if (erstes(u'.') == n && erstes(u',') == n)
+        anhaengen(u"00");
+    // One digit after the mark: "12,5" is 12,50.
+    for (const char16_t zeichen : { u'.', u',' }) {
+        const qsizetype stelle = erstes(zeichen);
+        const qsizetype position = stelle < n ? stelle + 1 : 0;
+        if (position == n - 1)
+            aus[n++] = u'0';
+    }
+    for (const char16_t zeichen : { u'.', u',' }) {
+        if (const qsizetype stelle = erstes(zeichen); stelle < n) {
+            std::copy(aus + stelle + 1, aus + n, aus + stelle);
+            --n;
+        }
+    }
     // Marks and a sign without any digit ("-," or "-.") would leave a bare
     // sign, and a debit an empty amount: there is no amount, as in "".
-    if (!std::any_of(ziel.cbegin(), ziel.cend(), istZiffer))
-        ziel.append(u"00");
+    if (std::none_of(aus, aus + n, ziffer))
+        anhaengen(u"00");
+    ziel.resize(n);
 }
 
 QString hundertstel(QStringView gereinigt)
