@@ -1,12 +1,11 @@
 #include "statement/Camtdatei.h"
 
 #include "statement/Laden.h"
+#include "statement/Zipbibliothek.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
-#include <zip.h>
 
 #include <algorithm>
 #include <memory>
@@ -116,11 +115,13 @@ QString mb(qint64 bytes) { return QString::number(bytes / (1024 * 1024)); }
 
 struct ZipSchliessen
 {
-    void operator()(zip_t *archiv) const { zip_discard(archiv); }
+    const Zipbibliothek *zip;
+    void operator()(zip_t *archiv) const { zip->discard(archiv); }
 };
 struct ZipDateiSchliessen
 {
-    void operator()(zip_file_t *datei) const { zip_fclose(datei); }
+    const Zipbibliothek *zip;
+    void operator()(zip_file_t *datei) const { zip->fclose(datei); }
 };
 
 } // namespace
@@ -143,21 +144,26 @@ Dateiart dateiart(const QString &pfad)
     return dateiartVon(datei.read(anfangsgroesse));
 }
 
-Ergebnis<Camtinhalt> leseCamtZip(const QByteArray &zip)
+Ergebnis<Camtinhalt> leseCamtZip(const QByteArray &daten)
 {
+    QString ladefehler;
+    const Zipbibliothek *zip = Zipbibliothek::laden(ladefehler);
+    if (!zip)
+        return Fehler { ladefehler };
     zip_error_t fehler;
-    zip_error_init(&fehler);
-    zip_source_t *quelle = zip_source_buffer_create(zip.constData(), zip_uint64_t(zip.size()), 0, &fehler);
+    zip->error_init(&fehler);
+    zip_source_t *quelle
+        = zip->source_buffer_create(daten.constData(), zip_uint64_t(daten.size()), 0, &fehler);
     std::unique_ptr<zip_t, ZipSchliessen> archiv(
-        quelle ? zip_open_from_source(quelle, ZIP_RDONLY, &fehler) : nullptr);
+        quelle ? zip->open_from_source(quelle, ZIP_RDONLY, &fehler) : nullptr, ZipSchliessen { zip });
     if (!archiv) {
         if (quelle)
-            zip_source_free(quelle);
-        const QString grund = QString::fromLocal8Bit(zip_error_strerror(&fehler));
-        zip_error_fini(&fehler);
+            zip->source_free(quelle);
+        const QString grund = QString::fromLocal8Bit(zip->error_strerror(&fehler));
+        zip->error_fini(&fehler);
         return Fehler { QStringLiteral("Die ZIP-Datei lässt sich nicht lesen (%1).").arg(grund) };
     }
-    zip_error_fini(&fehler);
+    zip->error_fini(&fehler);
 
     struct Mitglied
     {
@@ -166,10 +172,10 @@ Ergebnis<Camtinhalt> leseCamtZip(const QByteArray &zip)
     };
     QList<Mitglied> mitglieder;
     qint64 gesamt = 0;
-    const zip_int64_t anzahl = zip_get_num_entries(archiv.get(), 0);
+    const zip_int64_t anzahl = zip->get_num_entries(archiv.get(), 0);
     for (zip_int64_t i = 0; i < anzahl; ++i) {
         zip_stat_t stat;
-        if (zip_stat_index(archiv.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+        if (zip->stat_index(archiv.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
             continue;
         const QString name = QString::fromUtf8(stat.name);
         // Only the name counts, never the folder: nothing is written anywhere.
@@ -190,18 +196,18 @@ Ergebnis<Camtinhalt> leseCamtZip(const QByteArray &zip)
         if ((stat.valid & ZIP_STAT_SIZE) && zuGross(qint64(stat.size)))
             return Fehler { bombe };
         std::unique_ptr<zip_file_t, ZipDateiSchliessen> datei(
-            zip_fopen_index(archiv.get(), zip_uint64_t(i), 0));
+            zip->fopen_index(archiv.get(), zip_uint64_t(i), 0), ZipDateiSchliessen { zip });
         if (!datei)
             return Fehler { QStringLiteral("„%1“ in der ZIP-Datei lässt sich nicht entpacken (%2).")
-                                .arg(kurz, QString::fromLocal8Bit(zip_strerror(archiv.get()))) };
+                                .arg(kurz, QString::fromLocal8Bit(zip->strerror(archiv.get()))) };
         // The stated size may lie: what comes out is counted as it comes.
         QByteArray inhalt;
         char stueck[64 * 1024];
         while (true) {
-            const zip_int64_t gelesen = zip_fread(datei.get(), stueck, sizeof stueck);
+            const zip_int64_t gelesen = zip->fread(datei.get(), stueck, sizeof stueck);
             if (gelesen < 0)
                 return Fehler { QStringLiteral("„%1“ in der ZIP-Datei lässt sich nicht entpacken (%2).")
-                                    .arg(kurz, QString::fromLocal8Bit(zip_file_strerror(datei.get()))) };
+                                    .arg(kurz, QString::fromLocal8Bit(zip->file_strerror(datei.get()))) };
             if (gelesen == 0)
                 break;
             if (zuGross(inhalt.size() + gelesen))
