@@ -133,15 +133,25 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
     Inhaltspruefung inhalt(z);
     const Statusregel &statusregel = formular.status.spalte > 0 ? formular.status : auszug.statusregel;
     for (qint64 i = 0; i < anzahl; ++i) {
-        const QStringView zeile = auszug.zeilen.lesen(i, puffer);
-        const qint64 n = feldanzahl(zeile, schnitt, auszug.anz_spalten);
+        // Counted on the line as loaded; only a line whose fields are read
+        // becomes text.
+        const QByteArrayView bytes = auszug.zeilen.bytes(i);
+        const qint64 n = std::min<qint64>(auszug.anz_spalten, schnitt.anzahl(bytes));
         feldanzahlen.zaehle(n);
-        const bool nichtGebucht = statusregel.spalte >= 1 && statusregel.spalte <= n
-            && statusregel.laesstAus(feldAn(zeile, schnitt, statusregel.spalte, ohneQuotes));
+        const bool mitStatus = statusregel.spalte >= 1 && statusregel.spalte <= n;
+        // A line without a "/" has no "/" date.
+        const bool mitSchraegstrich = i >= start && z.datum >= 1
+            && schraegstriche.folge() != Schraegstrichfolge::TagZuerst && bytes.contains('/');
+        bool nichtGebucht = false;
+        if (mitStatus || mitSchraegstrich) {
+            const QStringView zeile = auszug.zeilen.lesen(i, puffer);
+            nichtGebucht
+                = mitStatus && statusregel.laesstAus(feldAn(zeile, schnitt, statusregel.spalte, ohneQuotes));
+            if (mitSchraegstrich)
+                schraegstriche.pruefe(feldAn(zeile, schnitt, z.datum, ohneQuotes));
+        }
         if (i >= start && !nichtGebucht)
             inhalt.zaehle(n);
-        if (i >= start && z.datum >= 1 && schraegstriche.folge() != Schraegstrichfolge::TagZuerst)
-            schraegstriche.pruefe(feldAn(zeile, schnitt, z.datum, ohneQuotes));
     }
     const bool tagZuerst = formular.datumsfolge == Datumsfolge::Automatisch
         ? schraegstriche.folge() == Schraegstrichfolge::TagZuerst
