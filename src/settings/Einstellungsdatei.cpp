@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -163,13 +164,25 @@ void wendeEinstellungenAn(QByteArrayView inhalt, Importformular &formular, QStri
     // Each key sets a place of its own, so the last line of each key decides
     // it; only those lines are decoded whole, after the scan.
     std::array<std::optional<QByteArrayView>, schluessel.size()> letzteZeile;
+    // Where the next LF and the next CR stand, each looked for again only
+    // once it lies behind: a value of megabytes is searched, not stepped
+    // through, and a file of LFs alone is not searched for a CR line by line.
+    qsizetype lf = -1;
+    qsizetype cr = -1;
+    const auto naechstes = [&inhalt](char zeichen, qsizetype ab, qsizetype &stelle) {
+        if (stelle < ab) {
+            const void *gefunden = ab < inhalt.size()
+                ? std::memchr(inhalt.data() + ab, zeichen, std::size_t(inhalt.size() - ab))
+                : nullptr;
+            stelle = gefunden ? static_cast<const char *>(gefunden) - inhalt.data() : inhalt.size();
+        }
+        return stelle;
+    };
     qsizetype von = 0;
     while (true) {
         // CR, LF and CRLF all end a line; the empty line between CR and LF
         // holds no key.
-        qsizetype bis = von;
-        while (bis < inhalt.size() && inhalt[bis] != '\n' && inhalt[bis] != '\r')
-            ++bis;
+        const qsizetype bis = std::min(naechstes('\n', von, lf), naechstes('\r', von, cr));
         const QByteArrayView zeile = inhalt.sliced(von, bis - von);
         const QChar *ende
             = utf8.appendToBuffer(anfang.data(), zeile.first(std::min(zeile.size(), anfangsBytes)));

@@ -85,10 +85,12 @@ QVariant AuszugsModell::data(const QModelIndex &index, int role) const
 QStringView AuszugsModell::text(int zeile) const
 {
     if (zeile != m_textZeile) {
-        m_auszug->zeilen.lesen(zeile, m_text);
+        const QByteArrayView bytes = m_auszug->zeilen.bytes(zeile);
+        m_text.resize(std::size_t(bytes.size()));
+        ausMacRoman(bytes, m_text.data());
         m_textZeile = zeile;
     }
-    return m_text;
+    return QStringView(m_text.data(), qsizetype(m_text.size()));
 }
 
 qsizetype AuszugsModell::feldAnfang(int zeile, qsizetype feld) const

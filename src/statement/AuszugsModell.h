@@ -1,5 +1,6 @@
 #pragma once
 
+#include "statement/Blockspeicher.h"
 #include "statement/Feldschnitt.h"
 #include "statement/Kontoauszug.h"
 
@@ -44,7 +45,9 @@ private:
     const QList<Marke> &marken(int zeile) const;
 
     const Kontoauszug *m_auszug = nullptr;
-    mutable QString m_text;
+    // In large pages where the system offers them: a line of megabytes would
+    // otherwise fault in its buffer 4 KiB at a time before it is first shown.
+    mutable std::vector<char16_t, Blockallokator<char16_t>> m_text;
     mutable int m_textZeile = -1;
     Feldschnitt m_schnitt { QString() };
     // Only for the long lines the view asked for lately: the rows on screen.
