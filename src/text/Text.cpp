@@ -62,20 +62,6 @@ QString ersetzeAlleBytes(QStringView text, QStringView alt, QStringView neu)
     return ersetze(text, alt, neu, Qt::CaseSensitive, true);
 }
 
-qsizetype feldAnzahl(QStringView text, QStringView trenner)
-{
-    if (trenner.isEmpty())
-        return 1;
-    const Qt::CaseSensitivity cs = suchmodus(trenner);
-    qsizetype anzahl = 1;
-    qsizetype von = 0;
-    while ((von = text.indexOf(trenner, von, cs)) >= 0) {
-        ++anzahl;
-        von += trenner.size();
-    }
-    return anzahl;
-}
-
 QStringView feld(QStringView text, QStringView trenner, qsizetype n)
 {
     if (n < 1)
@@ -92,22 +78,6 @@ QStringView feld(QStringView text, QStringView trenner, qsizetype n)
     }
     const qsizetype ende = text.indexOf(trenner, von, cs);
     return ende < 0 ? text.mid(von) : text.mid(von, ende - von);
-}
-
-qsizetype feldAnfang(QStringView text, QStringView trenner, qsizetype n, qsizetype ab, qsizetype von)
-{
-    if (n < ab)
-        return -1;
-    if (trenner.isEmpty())
-        return n == ab ? von : -1;
-    const Qt::CaseSensitivity cs = suchmodus(trenner);
-    for (qsizetype i = ab; i < n; ++i) {
-        const qsizetype stelle = text.indexOf(trenner, von, cs);
-        if (stelle < 0)
-            return -1;
-        von = stelle + trenner.size();
-    }
-    return von;
 }
 
 void felder(QStringView text, QStringView trenner, QList<QStringView> &ziel)

@@ -19,16 +19,11 @@ QString ersetzeErstes(QStringView text, QStringView alt, QStringView neu);
 // Exact, case-sensitive replacement, as for removing NUL characters.
 QString ersetzeAlleBytes(QStringView text, QStringView alt, QStringView neu);
 
-// Fields separated by `trenner` (one or more characters). The count is the
-// number of occurrences plus one, so the empty text is one empty field and an
-// empty separator never cuts.
-qsizetype feldAnzahl(QStringView text, QStringView trenner);
-// Field n (from 1); a field past the last one, or n < 1, is empty.
+// Fields separated by `trenner` (one or more characters): one more than the
+// separator occurs, so the empty text is one empty field and an empty
+// separator never cuts. Field n (from 1); a field past the last one, or
+// n < 1, is empty.
 QStringView feld(QStringView text, QStringView trenner, qsizetype n);
-// Where field n (from 1) begins in `text`, searching on from `von`, where
-// field `ab` begins, so that a caller who remembers an earlier field need
-// not search from the start; -1 when the text has fewer fields.
-qsizetype feldAnfang(QStringView text, QStringView trenner, qsizetype n, qsizetype ab = 1, qsizetype von = 0);
 // All fields at once, for callers that need every field of a line.
 void felder(QStringView text, QStringView trenner, QList<QStringView> &ziel);
 

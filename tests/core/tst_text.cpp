@@ -109,7 +109,6 @@ void TstText::felder()
     QFETCH(QString, trenner);
     QFETCH(QStringList, erwartet);
 
-    QCOMPARE(Text::feldAnzahl(text, trenner), erwartet.size());
     for (qsizetype n = 1; n <= erwartet.size(); ++n)
         QCOMPARE(Text::feld(text, trenner, n).toString(), erwartet[n - 1]);
     QVERIFY(Text::feld(text, trenner, erwartet.size() + 1).isEmpty());
