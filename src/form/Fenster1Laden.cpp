@@ -110,6 +110,9 @@ bool Fenster1::auszugLesen()
         Kontoauszug leer;
         leer.trennzeichen = auszug.trennzeichen;
         auszug = std::move(leer);
+        // The previous file's heading and layout no longer describe what is loaded.
+        m_dateiprobe = {};
+        m_bankformat.reset();
     }
     m_tabelleninhalt = auszug;
     m_modell->setzeAuszug(&m_tabelleninhalt);

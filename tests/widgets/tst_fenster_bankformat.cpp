@@ -81,6 +81,7 @@ private Q_SLOTS:
     void frageNachDemLaden();
     void eingestelltFragtNicht();
     void sichernUndAnwenden();
+    void fehlgeschlagenesLadenVergisstDieDatei();
     void datumsfolgeInDerEinstellungsdatei();
 
 private:
@@ -312,6 +313,29 @@ void TstFensterBankformat::sichernUndAnwenden()
     QCOMPARE(f1->auszug.trennzeichen, QStringLiteral(","));
     QCOMPARE(f1->formular().datumsfolge, Datumsfolge::TagZuerst);
     QVERIFY(menue.Datumsfolgeitem(Datumsfolge::TagZuerst)->isChecked());
+}
+
+// A file that cannot be read leaves an empty table: neither the previous
+// file's heading nor its layout may be saved or named for it.
+void TstFensterBankformat::fehlgeschlagenesLadenVergisstDieDatei()
+{
+    plattform.frageAntworten = { QStringLiteral("Übernehmen") };
+    lade(dkb());
+    QVERIFY(!f1->bankformatVermerk().isEmpty());
+
+    plattform = FakePlattform();
+    lade("<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">"
+         "<BkToCstmrStmt><Stmt>");
+    QCOMPARE(plattform.meldungen.size(), 1);
+    QVERIFY2(plattform.meldungen.front().startsWith(u"Die Datei ist kein vollständiges camt-Dokument"),
+        qPrintable(plattform.meldungen.front()));
+    QVERIFY(f1->auszug.zeilen.isEmpty());
+    QCOMPARE(f1->bankformatVermerk(), QString());
+
+    plattform = FakePlattform();
+    Menü::instanz().AblageBankformatSichern()->trigger();
+    QCOMPARE(plattform.meldungen, QStringList { "Zuerst Datei auswählen" });
+    QVERIFY(plattform.eingaben.isEmpty());
 }
 
 void TstFensterBankformat::datumsfolgeInDerEinstellungsdatei()
