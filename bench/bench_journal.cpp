@@ -227,53 +227,77 @@ public:
     Uebergabe uebergeben(const Buchung &, QString &) override { return Uebergabe::Erfolgt; }
 };
 
+// One send of `a` into `journal`, its processor time per booking in ms; a
+// negative figure when the send did not pass.
+double sendenMessen(const Kontoauszug &a, Journal &journal, Buchungssenke &senke)
+{
+    const Laufeingabe e = eingabeFuer(a);
+    const qint64 cpuVorher = cpuNs();
+    const Ergebnis<Auswertung> auswertung = Auswertung::auswerten(e);
+    if (!auswertung.ok())
+        return -1;
+    const Ergebnis<Abgleich> abgleich = abgleichen(auswertung.wert(), journal);
+    const Ergebnis<qint64> lauf = journal.laufBeginnen({ QStringLiteral("f.csv"), 0, "", konto });
+    if (!abgleich.ok() || !lauf.ok())
+        return -1;
+    const Laufergebnis ergebnis
+        = buchungslaufMitJournal(auswertung.wert(), senke, abgleich.wert(), journal, lauf.wert(), false);
+    if (!ergebnis.bestanden() || ergebnis.uebergeben != a.anz_zeilen)
+        return -1;
+    return double(cpuNs() - cpuVorher) / 1e6 / double(a.anz_zeilen);
+}
+
 // 50 sends of 2,000 new bookings each into one journal: the cost per
 // booking of the last sends against the first, in CPU time, since on a
 // shared machine the wall clock and the disk's syncs add more noise than
 // the journal's growth. Pass a folder on a memory file system (/dev/shm) to
-// leave the syncs out altogether.
+// leave the syncs out altogether. Each send is timed beside the same send
+// into a new, empty journal: the machine's speed drifts over the run by more
+// than the growth to be seen, and the ratio of the two is free of that drift.
 int flachMessen(const QString &ordner)
 {
     constexpr int sendungen = 50;
     constexpr int jeSendung = 2000;
-    constexpr int gemittelt = 5;
+    constexpr int gemittelt = 10;
+    const QString leerPfad = ordner + QStringLiteral("/Leer.sqlite");
     Journal journal;
     if (!journal.oeffnen(ordner + QStringLiteral("/Flach.sqlite"), Journal::Zugriff::Schreiben).ok())
         return 1;
     Stillsenke senke;
     std::vector<double> msJe;
+    std::vector<double> verhaeltnis;
     for (int s = 0; s < sendungen; ++s) {
         const Kontoauszug a = auszug(imJournal + s * jeSendung, jeSendung);
-        const Laufeingabe e = eingabeFuer(a);
-        const qint64 cpuVorher = cpuNs();
-        const Ergebnis<Auswertung> auswertung = Auswertung::auswerten(e);
-        if (!auswertung.ok())
+        const double ms = sendenMessen(a, journal, senke);
+        double msLeer = -1;
+        {
+            for (const char *endung : { "", "-wal", "-shm" })
+                QFile::remove(leerPfad + QLatin1String(endung));
+            Journal leer;
+            if (leer.oeffnen(leerPfad, Journal::Zugriff::Schreiben).ok())
+                msLeer = sendenMessen(a, leer, senke);
+        }
+        if (ms < 0 || msLeer < 0)
             return 1;
-        const Ergebnis<Abgleich> abgleich = abgleichen(auswertung.wert(), journal);
-        const Ergebnis<qint64> lauf = journal.laufBeginnen({ QStringLiteral("f.csv"), 0, "", konto });
-        if (!abgleich.ok() || !lauf.ok())
-            return 1;
-        const Laufergebnis ergebnis
-            = buchungslaufMitJournal(auswertung.wert(), senke, abgleich.wert(), journal, lauf.wert(), false);
-        if (!ergebnis.bestanden() || ergebnis.uebergeben != jeSendung)
-            return 1;
-        msJe.push_back(double(cpuNs() - cpuVorher) / 1e6 / jeSendung);
+        msJe.push_back(ms);
+        verhaeltnis.push_back(ms / msLeer);
     }
-    // The median of five: one send slowed by a neighbour on the machine
-    // does not decide.
-    const auto mittel = [&](std::size_t von) {
-        std::vector<double> fuenf(msJe.begin() + qsizetype(von), msJe.begin() + qsizetype(von + gemittelt));
-        std::nth_element(fuenf.begin(), fuenf.begin() + gemittelt / 2, fuenf.end());
-        return fuenf[gemittelt / 2];
+    // A median of ten: a single send of 0.1 s varies by 15 % on a shared
+    // machine, and one slowed by a neighbour does not decide.
+    const auto mittel = [&](const std::vector<double> &werte, std::size_t von) {
+        std::vector<double> zehn(werte.begin() + qsizetype(von), werte.begin() + qsizetype(von + gemittelt));
+        std::nth_element(zehn.begin(), zehn.begin() + gemittelt / 2, zehn.end());
+        return zehn[gemittelt / 2];
     };
-    const double vorne = mittel(0);
-    const double hinten = mittel(msJe.size() - gemittelt);
-    std::printf(
-        "%d Sendungen zu je %d Buchungen in ein Journal (CPU je Buchung): die 1. %.3f ms, die %d. %.3f ms "
-        "(%+.1f %%); Median der ersten und der letzten %d: %.3f ms und %.3f ms (%+.1f %%, Ziel: höchstens "
-        "+10 %%)\n",
-        sendungen, jeSendung, msJe.front(), sendungen, msJe.back(), 100.0 * (msJe.back() / msJe.front() - 1),
-        gemittelt, vorne, hinten, 100.0 * (hinten / vorne - 1));
+    const std::size_t hinten = msJe.size() - gemittelt;
+    const double vorne = mittel(verhaeltnis, 0);
+    const double zuletzt = mittel(verhaeltnis, hinten);
+    std::printf("%d Sendungen zu je %d Buchungen in ein Journal, CPU je Buchung: die ersten %d %.3f ms, die "
+                "letzten %d %.3f ms (Median)\n",
+        sendungen, jeSendung, gemittelt, mittel(msJe, 0), gemittelt, mittel(msJe, hinten));
+    std::printf("Je Sendung im Verhältnis zur selben in ein leeres Journal: die ersten %d %.3f, die letzten %d "
+                "%.3f (Median): %+.1f %% (Ziel: höchstens +10 %%)\n",
+        gemittelt, vorne, gemittelt, zuletzt, 100.0 * (zuletzt / vorne - 1));
     return 0;
 }
 
