@@ -295,8 +295,9 @@ int flachMessen(const QString &ordner)
     std::printf("%d Sendungen zu je %d Buchungen in ein Journal, CPU je Buchung: die ersten %d %.3f ms, die "
                 "letzten %d %.3f ms (Median)\n",
         sendungen, jeSendung, gemittelt, mittel(msJe, 0), gemittelt, mittel(msJe, hinten));
-    std::printf("Je Sendung im Verhältnis zur selben in ein leeres Journal: die ersten %d %.3f, die letzten %d "
-                "%.3f (Median): %+.1f %% (Ziel: höchstens +10 %%)\n",
+    std::printf(
+        "Je Sendung im Verhältnis zur selben in ein leeres Journal: die ersten %d %.3f, die letzten %d "
+        "%.3f (Median): %+.1f %% (Ziel: höchstens +10 %%)\n",
         gemittelt, vorne, gemittelt, zuletzt, 100.0 * (zuletzt / vorne - 1));
     return 0;
 }
