@@ -63,17 +63,22 @@ Zeilenliste::Zeilenliste(const QStringList &zeilen)
         append(zeile);
 }
 
-Zeilenliste::Zeilenliste(const Zeilenliste &andere) { *this = andere; }
-
-Zeilenliste &Zeilenliste::operator=(const Zeilenliste &andere)
+Zeilenliste::Daten &Zeilenliste::eigene()
 {
-    if (this == &andere)
-        return *this;
-    clear();
-    reserve(andere.size(), andere.textBytes());
-    for (qsizetype i = 0; i < andere.size(); ++i)
-        appendBytes(andere.bytes(i));
-    return *this;
+    if (!m_daten) {
+        m_daten = std::make_shared<Daten>();
+    } else if (m_daten.use_count() > 1) {
+        auto eigen = std::make_shared<Daten>();
+        eigen->orte.reserve(m_daten->orte.size());
+        eigen->texte.erwarte(textBytes());
+        for (const Ort &ort : m_daten->orte) {
+            char *const ziel = eigen->texte.anfordern(ort.laenge);
+            std::memcpy(ziel, ort.anfang, std::size_t(ort.laenge));
+            eigen->orte.push_back({ ziel, ort.laenge });
+        }
+        m_daten = std::move(eigen);
+    }
+    return *m_daten;
 }
 
 QStringView Zeilenliste::lesen(qsizetype i, QString &puffer) const
@@ -104,51 +109,63 @@ QStringList Zeilenliste::alsListe() const
 
 void Zeilenliste::append(QStringView zeile)
 {
-    char *const ziel = m_texte.anfordern(zeile.size());
+    Daten &d = eigene();
+    char *const ziel = d.texte.anfordern(zeile.size());
     alsMacRoman(zeile, ziel);
-    m_orte.push_back({ ziel, zeile.size() });
+    d.orte.push_back({ ziel, zeile.size() });
 }
 
 void Zeilenliste::appendBytes(QByteArrayView zeile)
 {
-    char *const ziel = m_texte.anfordern(zeile.size());
+    Daten &d = eigene();
+    char *const ziel = d.texte.anfordern(zeile.size());
     std::memcpy(ziel, zeile.data(), std::size_t(zeile.size()));
-    m_orte.push_back({ ziel, zeile.size() });
+    d.orte.push_back({ ziel, zeile.size() });
 }
 
 void Zeilenliste::ersetzen(qsizetype i, QStringView zeile)
 {
-    Ort &ort = m_orte[std::size_t(i)];
+    Daten &d = eigene();
+    Ort &ort = d.orte[std::size_t(i)];
     if (zeile.size() > ort.laenge)
-        ort.anfang = m_texte.anfordern(zeile.size());
+        ort.anfang = d.texte.anfordern(zeile.size());
     alsMacRoman(zeile, ort.anfang);
     ort.laenge = zeile.size();
 }
 
 void Zeilenliste::reserve(qsizetype zeilen, qsizetype bytes)
 {
-    m_orte.reserve(std::size_t(zeilen));
+    Daten &d = eigene();
+    d.orte.reserve(std::size_t(zeilen));
     if (bytes > 0)
-        m_texte.erwarte(bytes);
+        d.texte.erwarte(bytes);
 }
 
 void Zeilenliste::clear()
 {
-    m_orte.clear();
-    m_texte.leeren();
+    // Lines another list still shares stay its own.
+    if (m_daten && m_daten.use_count() > 1) {
+        m_daten.reset();
+        return;
+    }
+    if (m_daten) {
+        m_daten->orte.clear();
+        m_daten->texte.leeren();
+    }
 }
 
 qsizetype Zeilenliste::textBytes() const
 {
     qsizetype bytes = 0;
-    for (const Ort &ort : m_orte)
-        bytes += ort.laenge;
+    if (m_daten)
+        for (const Ort &ort : m_daten->orte)
+            bytes += ort.laenge;
     return bytes;
 }
 
 qsizetype Zeilenliste::speicherBytes() const
 {
-    return m_texte.groesse() + qsizetype(m_orte.capacity() * sizeof(Ort));
+    return m_daten ? m_daten->texte.groesse() + qsizetype(m_daten->orte.capacity() * sizeof(Ort)) : 0;
 }
 
 bool Zeilenliste::operator==(const Zeilenliste &andere) const

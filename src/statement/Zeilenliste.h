@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <vector>
 
 // The cleaned lines of a statement. Every character of a loaded line lies in
@@ -14,22 +15,27 @@
 // set, in the few large blocks of a Blockspeicher: half of what UTF-16 texts
 // would take, and no allocation per line. A line becomes UTF-16 only where it
 // is shown or read by the booking steps, into a buffer those reuse.
+//
+// Copies share their lines until one of them changes (then it takes a copy
+// of its own), so that the table and a send's thread can each hold the
+// statement without copying megabytes. Reading one list from several threads
+// is safe; changing it is for its owner alone.
 class Zeilenliste
 {
 public:
     Zeilenliste() = default;
     // Characters outside the Mac OS Roman set become "?", as loading makes them.
     explicit Zeilenliste(const QStringList &zeilen);
-    Zeilenliste(const Zeilenliste &andere);
-    Zeilenliste &operator=(const Zeilenliste &andere);
-    Zeilenliste(Zeilenliste &&) noexcept = default;
-    Zeilenliste &operator=(Zeilenliste &&) noexcept = default;
 
-    qsizetype size() const { return qsizetype(m_orte.size()); }
-    bool isEmpty() const { return m_orte.empty(); }
+    qsizetype size() const { return m_daten ? qsizetype(m_daten->orte.size()) : 0; }
+    bool isEmpty() const { return size() == 0; }
 
     // Line `i` in Mac OS Roman, one byte per character.
-    QByteArrayView bytes(qsizetype i) const { return { m_orte[i].anfang, m_orte[i].laenge }; }
+    QByteArrayView bytes(qsizetype i) const
+    {
+        const Ort &ort = m_daten->orte[std::size_t(i)];
+        return { ort.anfang, ort.laenge };
+    }
     // Line `i` in `puffer`, whose memory serves line after line; the view
     // holds until `puffer` changes.
     QStringView lesen(qsizetype i, QString &puffer) const;
@@ -68,8 +74,16 @@ private:
         qsizetype laenge;
     };
 
-    Blockspeicher m_texte;
-    std::vector<Ort, Blockallokator<Ort>> m_orte;
+    struct Daten
+    {
+        Blockspeicher texte;
+        std::vector<Ort, Blockallokator<Ort>> orte;
+    };
+
+    // The lines of this list alone, copied first while another list shares them.
+    Daten &eigene();
+
+    std::shared_ptr<Daten> m_daten;
 };
 
 // The Mac OS Roman bytes of `text` into `ziel`, which must have room for

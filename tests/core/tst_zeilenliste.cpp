@@ -10,6 +10,8 @@ private Q_SLOTS:
     void hinUndZurueck_data();
     void hinUndZurueck();
     void vieleZeilenUndKopien();
+    void kopieTeiltBisZurAenderung_data();
+    void kopieTeiltBisZurAenderung();
 };
 
 void TstZeilenliste::hinUndZurueck_data()
@@ -47,13 +49,21 @@ void TstZeilenliste::hinUndZurueck()
     QCOMPARE(Zeilenliste(QStringList { zeile }).alsListe(), QStringList { erwartet });
 }
 
-// Lines keep their text across many blocks; a copy is a copy of its own.
+// Lines keep their text across many blocks, in copies and moved lists.
 void TstZeilenliste::vieleZeilenUndKopien()
 {
-    Zeilenliste zeilen;
     constexpr int anzahl = 100'000;
-    for (int i = 0; i < anzahl; ++i)
-        zeilen << QStringLiteral("%1;Bäckerei;%2").arg(i).arg(QString(i % 300, u'x'));
+    QStringList texte;
+    qsizetype laenge = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        texte << QStringLiteral("%1;Bäckerei;%2").arg(i).arg(QString(i % 300, u'x'));
+        laenge += texte.back().size();
+    }
+    // Room made first, as loading does from the file's size.
+    Zeilenliste zeilen;
+    zeilen.reserve(anzahl, laenge);
+    for (const QString &text : std::as_const(texte))
+        zeilen << text;
     QCOMPARE(zeilen.size(), anzahl);
 
     Zeilenliste kopie = zeilen;
@@ -72,6 +82,48 @@ void TstZeilenliste::vieleZeilenUndKopien()
     for (qsizetype i = 0; i < kopie.size(); ++i)
         zeichen += kopie.bytes(i).size();
     QVERIFY(kopie.speicherBytes() < zeichen + anzahl * 16 + (2 << 20));
+}
+
+// A copy costs nothing until one of the two changes; then the change is
+// that list's alone.
+void TstZeilenliste::kopieTeiltBisZurAenderung_data()
+{
+    QTest::addColumn<int>("aenderung");
+    QTest::addColumn<QStringList>("danach");
+    QTest::newRow("ersetzen") << 0 << QStringList { "a;1", "ein viel längerer Text", "c;3" };
+    QTest::newRow("anhängen") << 1 << QStringList { "a;1", "b;2", "c;3", "d;4" };
+    QTest::newRow("leeren") << 2 << QStringList();
+    QTest::newRow("Platz") << 3 << QStringList { "a;1", "b;2", "c;3" };
+}
+
+void TstZeilenliste::kopieTeiltBisZurAenderung()
+{
+    QFETCH(int, aenderung);
+    QFETCH(QStringList, danach);
+    const QStringList vorher { "a;1", "b;2", "c;3" };
+    for (const bool kopieAendern : { false, true }) {
+        Zeilenliste original(vorher);
+        Zeilenliste kopie = original;
+        QCOMPARE(kopie.bytes(1).data(), original.bytes(1).data());
+        Zeilenliste &geaendert = kopieAendern ? kopie : original;
+        const Zeilenliste &andere = kopieAendern ? original : kopie;
+        switch (aenderung) {
+        case 0:
+            geaendert.ersetzen(1, u"ein viel längerer Text");
+            break;
+        case 1:
+            geaendert << u"d;4";
+            break;
+        case 2:
+            geaendert.clear();
+            break;
+        default:
+            geaendert.reserve(1000, 100'000);
+            break;
+        }
+        QCOMPARE(geaendert.alsListe(), danach);
+        QCOMPARE(andere.alsListe(), vorher);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstZeilenliste)
