@@ -63,7 +63,7 @@ Zeilenliste::Zeilenliste(const QStringList &zeilen)
         append(zeile);
 }
 
-Zeilenliste::Daten &Zeilenliste::eigene()
+Zeilenliste::Daten &Zeilenliste::abkoppeln()
 {
     if (!m_daten) {
         m_daten = std::make_shared<Daten>();

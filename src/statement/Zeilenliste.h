@@ -81,7 +81,8 @@ private:
     };
 
     // The lines of this list alone, copied first while another list shares them.
-    Daten &eigene();
+    Daten &eigene() { return m_daten && m_daten.use_count() == 1 ? *m_daten : abkoppeln(); }
+    Daten &abkoppeln();
 
     std::shared_ptr<Daten> m_daten;
 };
