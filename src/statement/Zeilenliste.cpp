@@ -141,18 +141,8 @@ void Zeilenliste::reserve(qsizetype zeilen, qsizetype bytes)
         d.texte.erwarte(bytes);
 }
 
-void Zeilenliste::clear()
-{
-    // Lines another list still shares stay its own.
-    if (m_daten && m_daten.use_count() > 1) {
-        m_daten.reset();
-        return;
-    }
-    if (m_daten) {
-        m_daten->orte.clear();
-        m_daten->texte.leeren();
-    }
-}
+// Lines another list still shares stay its own; otherwise their blocks go.
+void Zeilenliste::clear() { m_daten.reset(); }
 
 qsizetype Zeilenliste::textBytes() const
 {
