@@ -117,7 +117,7 @@ Ergebnis<Kontoauszug> ladeCamt(const QString &pfad)
 {
     Ergebnis<Kontoauszug> auszug = Fehler {};
     {
-        const Ergebnis<Camtinhalt> inhalt = leseCamtDatei(pfad);
+        const Ergebnis<Umsatzinhalt> inhalt = leseCamtDatei(pfad);
         if (!inhalt.ok())
             return Fehler { inhalt.meldung() };
         auszug = camtAuszug(inhalt.wert(), 0);

@@ -15,21 +15,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const Ergebnis<Camtdokument> dokument = leseCamt(bytes);
     if (dokument.ok()) {
-        Camtinhalt inhalt;
+        Umsatzinhalt inhalt;
         inhalt.konten = dokument.wert().konten;
         for (qsizetype i = 0; i < inhalt.konten.size(); ++i) {
-            const Camtkonto &konto = inhalt.konten[i];
+            const Umsatzkonto &konto = inhalt.konten[i];
             pruefe(konto.zeilen.count('\n') == konto.anzahl);
             pruefe(!konto.zeilen.contains('"') && !konto.zeilen.contains('\r'));
             for (const QByteArray &zeile : konto.zeilen.split('\n'))
-                pruefe(zeile.isEmpty() || zeile.count('\t') == anzahlCamtspalten - 1);
+                pruefe(zeile.isEmpty() || zeile.count('\t') == anzahlUmsatzspalten - 1);
             const Ergebnis<Kontoauszug> auszug = camtAuszug(inhalt, i);
             pruefe(auszug.ok() && auszug.wert().anz_zeilen == konto.anzahl + 1
-                && auszug.wert().anz_spalten == anzahlCamtspalten);
+                && auszug.wert().anz_spalten == anzahlUmsatzspalten);
         }
     }
     if (dateiartVon(bytes) == Dateiart::Zip) {
-        const Ergebnis<Camtinhalt> zip = leseCamtZip(bytes);
+        const Ergebnis<Umsatzinhalt> zip = leseCamtZip(bytes);
         pruefe(zip.ok() || !zip.meldung().isEmpty());
     }
     return 0;

@@ -350,7 +350,7 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
     }
     Ergebnis<Kontoauszug> geladen = Fehler {};
     if (camt) {
-        const Ergebnis<Camtinhalt> inhalt = leseCamtDatei(argumente.kontoauszug);
+        const Ergebnis<Umsatzinhalt> inhalt = leseCamtDatei(argumente.kontoauszug);
         if (!inhalt.ok()) {
             meldung(fehler, inhalt.meldung());
             return laufFehler;

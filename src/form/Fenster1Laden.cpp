@@ -20,7 +20,7 @@ const QString keineDatei = QStringLiteral("Zuerst Datei auswählen");
 std::optional<Ergebnis<Kontoauszug>> camtLaden(
     const QString &pfad, Plattform &plattform, QWidget *fenster, QStringList &warnungen)
 {
-    const Ergebnis<Camtinhalt> inhalt = leseCamtDatei(pfad);
+    const Ergebnis<Umsatzinhalt> inhalt = leseCamtDatei(pfad);
     if (!inhalt.ok())
         return Ergebnis<Kontoauszug>(Fehler { inhalt.meldung() });
     const QStringList konten = camtKonten(inhalt.wert());

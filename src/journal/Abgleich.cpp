@@ -1,6 +1,7 @@
 #include "journal/Abgleich.h"
 
 #include "journal/Fingerabdruck.h"
+#include "statement/Umsatztabelle.h"
 #include "text/Text.h"
 
 #include <algorithm>
@@ -26,14 +27,6 @@ QString buchungenWurden(qint64 anzahl)
 const QString nurAlle = QStringLiteral("Nur „Alle übergeben“ übergibt sie noch einmal.");
 
 } // namespace
-
-QString echteReferenz(QStringView referenz)
-{
-    const QStringView r = referenz.trimmed();
-    if (r.isEmpty() || Text::gleich(r, u"NONREF") || Text::gleich(r, u"NOTPROVIDED"))
-        return {};
-    return r.toString();
-}
 
 QString Abgleich::vermerk(qint64 zeile) const
 {

@@ -19,10 +19,6 @@ enum class Journalstand : quint8 {
     Aehnlich,
 };
 
-// The bank's reference as the journal knows a booking by it; empty for none
-// and for the placeholders "NONREF" and "NOTPROVIDED".
-QString echteReferenz(QStringView referenz);
-
 // Every booking a send would hand over, matched against the journal of the
 // same account. A booking with a reference of the bank's is known by it;
 // one without by its fingerprint, and twins are kept: when the statement

@@ -59,7 +59,7 @@ Ergebnis<Dateiprobe> liesDateiprobe(const QString &pfad)
                             .arg(QDir::toNativeSeparators(pfad), datei.errorString()) };
     // A camt file or zip is read as the table its reader makes, whose heading is fixed.
     if (dateiartVon(anfang) != Dateiart::Text) {
-        const QByteArray kopf = QString(camtUeberschriften().join(u'\t') + u'\n').toUtf8();
+        const QByteArray kopf = QString(umsatzUeberschriften().join(u'\t') + u'\n').toUtf8();
         return dateiprobe(kopf, false);
     }
     const bool vollstaendig = anfang.size() <= probengroesse;

@@ -22,15 +22,6 @@ constexpr qint64 hoechstesVerhaeltnis = 100;
 constexpr qint64 verhaeltnisAb = 1024 * 1024;
 constexpr qsizetype anfangsgroesse = 4096;
 
-QString kennungOhneLeer(QStringView konto)
-{
-    QString text;
-    for (const QChar c : konto)
-        if (!c.isSpace())
-            text += c.toUpper();
-    return text;
-}
-
 // The cells of one table line (no line end).
 QList<QByteArrayView> zellenVon(QByteArrayView zeile)
 {
@@ -48,17 +39,17 @@ QList<QByteArrayView> zellenVon(QByteArrayView zeile)
 // lists as booked (the day's intraday report and its statement, overlapping
 // files of one zip) only once, known by the bank's reference. A pending line
 // never hides the booked one that follows it. Returns the lines passed over.
-qint64 ohneDoppelte(Camtkonto &ziel, const Camtkonto &neu)
+qint64 ohneDoppelte(Umsatzkonto &ziel, const Umsatzkonto &neu)
 {
     const auto referenzUndStatus = [](QByteArrayView zeile) {
         const QList<QByteArrayView> zellen = zellenVon(zeile);
-        const auto zelle = [&](Camtspalte s) {
+        const auto zelle = [&](Umsatzspalte s) {
             const qsizetype i = qsizetype(s) - 1;
             return i < zellen.size() ? zellen[i] : QByteArrayView();
         };
-        return std::pair { zelle(Camtspalte::Referenz), zelle(Camtspalte::Status) };
+        return std::pair { zelle(Umsatzspalte::Referenz), zelle(Umsatzspalte::Status) };
     };
-    const QByteArray gebucht = camtGebucht.toUtf8();
+    const QByteArray gebucht = statusGebucht.toUtf8();
     QSet<QByteArray> bekannt;
     for (const QByteArray &zeile : ziel.zeilen.split('\n')) {
         const auto [referenz, status] = referenzUndStatus(zeile);
@@ -83,11 +74,11 @@ qint64 ohneDoppelte(Camtkonto &ziel, const Camtkonto &neu)
     return doppelt;
 }
 
-void fuegeHinzu(Camtinhalt &inhalt, Camtdokument &&dokument)
+void fuegeHinzu(Umsatzinhalt &inhalt, Camtdokument &&dokument)
 {
-    for (Camtkonto &konto : dokument.konten) {
-        const QString kennung = kennungOhneLeer(konto.kennung);
-        const auto gleich = [&](const Camtkonto &k) { return kennungOhneLeer(k.kennung) == kennung; };
+    for (Umsatzkonto &konto : dokument.konten) {
+        const QString kennung = kontoOhneLeer(konto.kennung);
+        const auto gleich = [&](const Umsatzkonto &k) { return kontoOhneLeer(k.kennung) == kennung; };
         const auto vorhanden = std::find_if(inhalt.konten.begin(), inhalt.konten.end(), gleich);
         if (vorhanden == inhalt.konten.end()) {
             inhalt.konten.append(std::move(konto));
@@ -144,7 +135,7 @@ Dateiart dateiart(const QString &pfad)
     return dateiartVon(datei.read(anfangsgroesse));
 }
 
-Ergebnis<Camtinhalt> leseCamtZip(const QByteArray &daten)
+Ergebnis<Umsatzinhalt> leseCamtZip(const QByteArray &daten)
 {
     QString ladefehler;
     const Zipbibliothek *zip = Zipbibliothek::laden(ladefehler);
@@ -229,13 +220,13 @@ Ergebnis<Camtinhalt> leseCamtZip(const QByteArray &daten)
         return a.dokument.ordnung != b.dokument.ordnung ? a.dokument.ordnung < b.dokument.ordnung
                                                         : a.name < b.name;
     });
-    Camtinhalt ergebnis;
+    Umsatzinhalt ergebnis;
     for (Mitglied &mitglied : mitglieder)
         fuegeHinzu(ergebnis, std::move(mitglied.dokument));
     return ergebnis;
 }
 
-Ergebnis<Camtinhalt> leseCamtDatei(const QString &pfad)
+Ergebnis<Umsatzinhalt> leseCamtDatei(const QString &pfad)
 {
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
@@ -251,33 +242,33 @@ Ergebnis<Camtinhalt> leseCamtDatei(const QString &pfad)
     Ergebnis<Camtdokument> dokument = leseCamt(datei);
     if (!dokument.ok())
         return Fehler { dokument.meldung() };
-    Camtinhalt inhalt;
+    Umsatzinhalt inhalt;
     fuegeHinzu(inhalt, std::move(dokument).wert());
     return inhalt;
 }
 
-QStringList camtKonten(const Camtinhalt &inhalt)
+QStringList camtKonten(const Umsatzinhalt &inhalt)
 {
     QStringList konten;
-    for (const Camtkonto &konto : inhalt.konten)
+    for (const Umsatzkonto &konto : inhalt.konten)
         konten << konto.kennung;
     return konten;
 }
 
-Ergebnis<Kontoauszug> camtAuszug(const Camtinhalt &inhalt, qsizetype konto)
+Ergebnis<Kontoauszug> camtAuszug(const Umsatzinhalt &inhalt, qsizetype konto)
 {
-    QByteArray tabelle = camtUeberschriften().join(u'\t').toUtf8() + '\n';
+    QByteArray tabelle = umsatzUeberschriften().join(u'\t').toUtf8() + '\n';
     if (konto >= 0 && konto < inhalt.konten.size())
         tabelle += inhalt.konten[konto].zeilen;
     Ergebnis<Kontoauszug> auszug = ladeKontoauszug(tabelle, int(Zeichensatz::UTF8), QStringLiteral("\t"));
     if (auszug.ok()) {
-        auszug.wert().referenzspalte = int(Camtspalte::Referenz);
+        auszug.wert().referenzspalte = int(Umsatzspalte::Referenz);
         auszug.wert().statusregel = camtStatusregel();
     }
     return auszug;
 }
 
-QStringList camtWarnungen(const Camtinhalt &inhalt, qsizetype konto)
+QStringList camtWarnungen(const Umsatzinhalt &inhalt, qsizetype konto)
 {
     QStringList warnungen = inhalt.hinweise;
     if (konto >= 0 && konto < inhalt.konten.size())
@@ -287,5 +278,6 @@ QStringList camtWarnungen(const Camtinhalt &inhalt, qsizetype konto)
 
 Statusregel camtStatusregel()
 {
-    return { int(Camtspalte::Status), { camtVorgemerkt.toString() }, { camtNurInformation.toString() } };
+    return { int(Umsatzspalte::Status), { statusVorgemerkt.toString() },
+        { statusNurInformation.toString() } };
 }

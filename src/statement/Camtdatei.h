@@ -17,31 +17,24 @@ Dateiart dateiartVon(QByteArrayView anfang);
 // Text also for a file that cannot be read: the text loader says why.
 Dateiart dateiart(const QString &pfad);
 
-// The bookings of a camt file, or of every camt member of a zip, by account.
-struct Camtinhalt
-{
-    QList<Camtkonto> konten; // accounts in the order the files name them
-    QStringList hinweise; // about the files as a whole
-};
-
 // A camt document or a zip of them, by content. A zip is read in memory,
 // its members never written anywhere and their folders ignored; members that
 // are no camt document are passed over; the others are taken in the order of
 // their dates. A member that would unpack to more than the caps is refused,
 // and with it the whole zip.
-Ergebnis<Camtinhalt> leseCamtDatei(const QString &pfad);
-Ergebnis<Camtinhalt> leseCamtZip(const QByteArray &zip);
+Ergebnis<Umsatzinhalt> leseCamtDatei(const QString &pfad);
+Ergebnis<Umsatzinhalt> leseCamtZip(const QByteArray &zip);
 
 // The accounts' IBANs (or other ids), in order.
-QStringList camtKonten(const Camtinhalt &inhalt);
+QStringList camtKonten(const Umsatzinhalt &inhalt);
 
 // The table of account `konto` (an index into inhalt.konten) as a loaded
 // statement: the headings as the first line, then one line per booking,
 // through the same loader as a tab-separated UTF-8 file. Its status and
 // reference columns are set.
-Ergebnis<Kontoauszug> camtAuszug(const Camtinhalt &inhalt, qsizetype konto);
+Ergebnis<Kontoauszug> camtAuszug(const Umsatzinhalt &inhalt, qsizetype konto);
 // What the user is told after loading that account.
-QStringList camtWarnungen(const Camtinhalt &inhalt, qsizetype konto);
+QStringList camtWarnungen(const Umsatzinhalt &inhalt, qsizetype konto);
 
 // Which rows of the table the bank has not booked.
 Statusregel camtStatusregel();

@@ -304,29 +304,12 @@ QString tagText(const QString &datum)
     return treffer.captured(3) + u'.' + treffer.captured(2) + u'.' + treffer.captured(1);
 }
 
-// A reference that is none: NONREF, NOTPROVIDED or nothing.
-bool keineReferenz(QStringView referenz)
-{
-    referenz = referenz.trimmed();
-    return referenz.isEmpty() || referenz.compare(u"NONREF", Qt::CaseInsensitive) == 0
-        || referenz.compare(u"NOTPROVIDED", Qt::CaseInsensitive) == 0;
-}
-
 // German banks fill the ultimate parties with this when they know none.
 bool keinName(QStringView name)
 {
     name = name.trimmed();
     return name.isEmpty() || name.compare(u"keine Information vorhanden", Qt::CaseInsensitive) == 0
         || name.compare(u"NOTPROVIDED", Qt::CaseInsensitive) == 0;
-}
-
-QString kontoKennung(QStringView konto)
-{
-    QString ohneLeer;
-    for (const QChar c : konto)
-        if (!c.isSpace())
-            ohneLeer += c.toUpper();
-    return ohneLeer;
 }
 
 // One cell: white space runs (tabs and line breaks too) become one blank,
@@ -532,9 +515,9 @@ int Leser::kontoDesBlocks()
     if (m_block.konto >= 0)
         return m_block.konto;
     const QString kennung = einzeilig(m_block.iban.isEmpty() ? m_block.kontoSonst : m_block.iban);
-    QList<Camtkonto> &konten = m_dokument.konten;
+    QList<Umsatzkonto> &konten = m_dokument.konten;
     for (qsizetype i = 0; i < konten.size(); ++i)
-        if (kontoKennung(konten[i].kennung) == kontoKennung(kennung))
+        if (kontoOhneLeer(konten[i].kennung) == kontoOhneLeer(kennung))
             return m_block.konto = int(i);
     konten.append({ kennung, {}, 0, {} });
     return m_block.konto = int(konten.size() - 1);
@@ -672,12 +655,12 @@ QString statusText(QStringView status)
 {
     status = status.trimmed();
     if (status.isEmpty() || status.compare(u"BOOK", Qt::CaseInsensitive) == 0)
-        return camtGebucht.toString();
+        return statusGebucht.toString();
     if (status.compare(u"PDNG", Qt::CaseInsensitive) == 0
         || status.compare(u"FUTR", Qt::CaseInsensitive) == 0)
-        return camtVorgemerkt.toString();
+        return statusVorgemerkt.toString();
     if (status.compare(u"INFO", Qt::CaseInsensitive) == 0)
-        return camtNurInformation.toString();
+        return statusNurInformation.toString();
     return status.toString();
 }
 
@@ -700,8 +683,8 @@ bool Leser::eintragFertig()
 {
     const Eintrag &e = m_eintrag;
     const int konto = kontoDesBlocks();
-    Camtkonto &ziel = m_dokument.konten[konto];
-    const QString eigenes = kontoKennung(ziel.kennung);
+    Umsatzkonto &ziel = m_dokument.konten[konto];
+    const QString eigenes = kontoOhneLeer(ziel.kennung);
 
     const std::optional<int> zeichen = vorzeichen(e.zeichen);
     if (!e.betrag.isEmpty() && !zeichen) {
@@ -777,12 +760,13 @@ bool Leser::eintragFertig()
     }
 
     const QString status = statusText(e.status);
-    if (status == camtGebucht)
+    if (status == statusGebucht)
         m_block.summeGueltig
             = m_block.summeGueltig && !__builtin_add_overflow(m_block.gebucht, *gesamt, &m_block.gebucht);
     const bool umgekehrt = e.storno.trimmed() == u"true" || e.storno.trimmed() == u"1";
     const QString buchungstag = e.buchungstag.left(10);
-    const QString eintragsreferenz = keineReferenz(e.bankreferenz) ? QString() : einzeilig(e.bankreferenz);
+    const QString eintragsreferenz
+        = echteReferenz(e.bankreferenz).isEmpty() ? QString() : einzeilig(e.bankreferenz);
     const QString info = einzeilig(e.info);
     if (!buchungstag.isEmpty() && (m_dokument.ordnung.isEmpty() || buchungstag < m_dokument.ordnung))
         m_dokument.ordnung = buchungstag;
@@ -798,7 +782,7 @@ bool Leser::eintragFertig()
             const bool zahler = (z.betrag >= 0) != (umgekehrt || z.teil->rueckgabe);
             partei = zahler ? &z.teil->zahler : &z.teil->empfaenger;
             const Partei *andere = zahler ? &z.teil->empfaenger : &z.teil->zahler;
-            if (!eigenes.isEmpty() && kontoKennung(partei->konto) == eigenes)
+            if (!eigenes.isEmpty() && kontoOhneLeer(partei->konto) == eigenes)
                 partei = andere;
         }
         const auto nameVon = [](const Partei *p) -> QString {
@@ -811,7 +795,7 @@ bool Leser::eintragFertig()
         // Where only the other side is named, and it is not this account, it is the one.
         if (name.isEmpty() && z.teil) {
             const Partei *andere = partei == &z.teil->zahler ? &z.teil->empfaenger : &z.teil->zahler;
-            if (eigenes.isEmpty() || kontoKennung(andere->konto) != eigenes) {
+            if (eigenes.isEmpty() || kontoOhneLeer(andere->konto) != eigenes) {
                 name = nameVon(andere);
                 if (!name.isEmpty())
                     partei = andere;
@@ -825,13 +809,13 @@ bool Leser::eintragFertig()
         if (z.position == 0) {
             if (!eintragsreferenz.isEmpty())
                 referenz = eintragsreferenz;
-            else if (z.teil && !keineReferenz(z.teil->bankreferenz))
+            else if (z.teil && !echteReferenz(z.teil->bankreferenz).isEmpty())
                 referenz = einzeilig(z.teil->bankreferenz);
-            else if (z.teil && !keineReferenz(z.teil->endeZuEnde))
+            else if (z.teil && !echteReferenz(z.teil->endeZuEnde).isEmpty())
                 referenz = mitTagUndBetrag(z.teil->endeZuEnde);
-        } else if (!keineReferenz(z.teil->bankreferenz)) {
+        } else if (!echteReferenz(z.teil->bankreferenz).isEmpty()) {
             referenz = einzeilig(z.teil->bankreferenz);
-        } else if (!keineReferenz(z.teil->endeZuEnde)) {
+        } else if (!echteReferenz(z.teil->endeZuEnde).isEmpty()) {
             referenz = mitTagUndBetrag(z.teil->endeZuEnde);
         } else if (!eintragsreferenz.isEmpty()) {
             // Never the entry's reference alone: the sister parts would look like repeats.
@@ -990,14 +974,6 @@ Ausgang Leser::lies()
 }
 
 } // namespace
-
-QStringList camtUeberschriften()
-{
-    return { QStringLiteral("Buchungstag"), QStringLiteral("Valuta"), QStringLiteral("Betrag"),
-        QStringLiteral("Währung"), QStringLiteral("Gegenpartei"), QStringLiteral("IBAN Gegenpartei"),
-        QStringLiteral("Verwendungszweck"), QStringLiteral("Buchungstext"), QStringLiteral("Status"),
-        QStringLiteral("Referenz"), QStringLiteral("Konto"), QStringLiteral("Auszug") };
-}
 
 Ergebnis<Camtdokument> leseCamt(QIODevice &quelle)
 {

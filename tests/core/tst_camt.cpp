@@ -97,17 +97,17 @@ QString parteien(const QString &innen) { return "<RltdPties>" + innen + "</RltdP
 QString zweck(const QString &text) { return "<RmtInf><Ustrd>" + text + "</Ustrd></RmtInf>"; }
 
 // Lines of the only account, cells joined by "|", only the columns `spalten`.
-QString zeilen(const Camtdokument &dok, const QList<Camtspalte> &spalten)
+QString zeilen(const Camtdokument &dok, const QList<Umsatzspalte> &spalten)
 {
     if (dok.konten.size() != 1)
         return QStringLiteral("%1 Konten").arg(dok.konten.size());
     QStringList ergebnis;
     for (const QString &zeile : QString::fromUtf8(dok.konten[0].zeilen).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList zellen = zeile.split(u'\t');
-        if (zellen.size() != anzahlCamtspalten)
+        if (zellen.size() != anzahlUmsatzspalten)
             return "Zeile mit " + QString::number(zellen.size()) + " Zellen: " + zeile;
         QStringList auswahl;
-        for (const Camtspalte spalte : spalten)
+        for (const Umsatzspalte spalte : spalten)
             auswahl << zellen[int(spalte) - 1];
         ergebnis << auswahl.join(u'|');
     }
@@ -170,10 +170,11 @@ void TstCamt::pfadeJeVersion()
     QVERIFY2(dok.ok(), qPrintable(dok.meldung()));
     QCOMPARE(
         dok.wert().nachricht, QStringLiteral("camt.%1.001.%2").arg(art).arg(version, 2, 10, QChar(u'0')));
-    QCOMPARE(zeilen(dok.wert(),
-                 { Camtspalte::Buchungstag, Camtspalte::Valuta, Camtspalte::Betrag, Camtspalte::Waehrung,
-                     Camtspalte::Gegenpartei, Camtspalte::Verwendungszweck, Camtspalte::Buchungstext,
-                     Camtspalte::Status, Camtspalte::Referenz, Camtspalte::Konto, Camtspalte::Auszug }),
+    QCOMPARE(
+        zeilen(dok.wert(),
+            { Umsatzspalte::Buchungstag, Umsatzspalte::Valuta, Umsatzspalte::Betrag, Umsatzspalte::Waehrung,
+                Umsatzspalte::Gegenpartei, Umsatzspalte::Verwendungszweck, Umsatzspalte::Buchungstext,
+                Umsatzspalte::Status, Umsatzspalte::Referenz, Umsatzspalte::Konto, Umsatzspalte::Auszug }),
         QStringLiteral("2024-03-01|2024-03-04|10,50|EUR|Anna|für Anna|SAMMEL|gebucht|E-Anna 2024-03-01 10,50|"
                        "DE02120300000000202051|A1\n"
                        "2024-03-01|2024-03-04|20,00|EUR|Bert|für Bert|SAMMEL|gebucht|E-Bert 2024-03-01 20,00|"
@@ -274,8 +275,8 @@ void TstCamt::buchungen()
     const Ergebnis<Camtdokument> dok = leseCamt(dokument({ konto() + eintraege }, "053", 4));
     QVERIFY2(dok.ok(), qPrintable(dok.meldung()));
     QCOMPARE(zeilen(dok.wert(),
-                 { Camtspalte::Betrag, Camtspalte::Gegenpartei, Camtspalte::IbanGegenpartei,
-                     Camtspalte::Verwendungszweck, Camtspalte::Status, Camtspalte::Referenz }),
+                 { Umsatzspalte::Betrag, Umsatzspalte::Gegenpartei, Umsatzspalte::IbanGegenpartei,
+                     Umsatzspalte::Verwendungszweck, Umsatzspalte::Status, Umsatzspalte::Referenz }),
         erwartet);
     QCOMPARE(dok.wert().konten[0].warnungen.join(u'\n'), warnung);
 }
@@ -321,7 +322,7 @@ void TstCamt::mehrereAuszuegeUndKonten()
                      konto("de02 1203 0000 0000 2020 51") + ntry("3", "CRDT") },
             "054", 8));
     QVERIFY2(dok.ok(), qPrintable(dok.meldung()));
-    Camtinhalt inhalt;
+    Umsatzinhalt inhalt;
     inhalt.konten = dok.wert().konten;
     inhalt.hinweise = dok.wert().hinweise;
     QCOMPARE(camtKonten(inhalt), QStringList({ eigeneIban, "CH93 0076 2011 6238 5295 7" }));
@@ -402,7 +403,7 @@ void TstCamt::zeichensatz()
     QFETCH(QByteArray, bytes);
     const Ergebnis<Camtdokument> dok = leseCamt(bytes);
     QVERIFY2(dok.ok(), qPrintable(dok.meldung()));
-    QCOMPARE(zeilen(dok.wert(), { Camtspalte::Gegenpartei }), QStringLiteral("Jürgen Müß"));
+    QCOMPARE(zeilen(dok.wert(), { Umsatzspalte::Gegenpartei }), QStringLiteral("Jürgen Müß"));
 }
 
 void TstCamt::zip()
@@ -419,12 +420,12 @@ void TstCamt::zip()
         { "andere.xml", "<?xml version=\"1.0\"?><Rechnung/>" },
         { "x/camt_2024-03-03.XML", tag("2024-03-03", "3") },
     });
-    const Ergebnis<Camtinhalt> inhalt = leseCamtZip(archiv);
+    const Ergebnis<Umsatzinhalt> inhalt = leseCamtZip(archiv);
     QVERIFY2(inhalt.ok(), qPrintable(inhalt.meldung()));
     QCOMPARE(camtKonten(inhalt.wert()), QStringList { eigeneIban });
     Camtdokument dok;
     dok.konten = inhalt.wert().konten;
-    QCOMPARE(zeilen(dok, { Camtspalte::Buchungstag, Camtspalte::Betrag }),
+    QCOMPARE(zeilen(dok, { Umsatzspalte::Buchungstag, Umsatzspalte::Betrag }),
         QStringLiteral("2024-03-01|1,00\n2024-03-02|2,00\n2024-03-03|3,00"));
 
     // Written to a file, the loader tells the zip by its content, whatever its name.
@@ -434,7 +435,7 @@ void TstCamt::zip()
     datei.write(archiv);
     datei.close();
     QCOMPARE(dateiart(datei.fileName()), Dateiart::Zip);
-    const Ergebnis<Camtinhalt> ausDatei = leseCamtDatei(datei.fileName());
+    const Ergebnis<Umsatzinhalt> ausDatei = leseCamtDatei(datei.fileName());
     QVERIFY(ausDatei.ok());
     QCOMPARE(ausDatei.wert().konten[0].anzahl, 3);
 }
@@ -454,11 +455,11 @@ void TstCamt::zipMitUeberschneidung()
             dokument(
                 { konto() + mitReferenz("1", "R1") + mitReferenz("2", "R2") + mitReferenz("3", "R3") }) },
     });
-    const Ergebnis<Camtinhalt> inhalt = leseCamtZip(archiv);
+    const Ergebnis<Umsatzinhalt> inhalt = leseCamtZip(archiv);
     QVERIFY2(inhalt.ok(), qPrintable(inhalt.meldung()));
     Camtdokument dok;
     dok.konten = inhalt.wert().konten;
-    QStringList gelesen = zeilen(dok, { Camtspalte::Referenz, Camtspalte::Status }).split(u'\n');
+    QStringList gelesen = zeilen(dok, { Umsatzspalte::Referenz, Umsatzspalte::Status }).split(u'\n');
     gelesen.sort();
     QCOMPARE(gelesen, QStringList({ "R1|gebucht", "R1|vorgemerkt", "R2|gebucht", "R3|gebucht" }));
     QCOMPARE(dok.konten[0].warnungen,
@@ -486,7 +487,7 @@ void TstCamt::zipFehler()
 {
     QFETCH(QByteArray, archiv);
     QFETCH(QString, meldung);
-    const Ergebnis<Camtinhalt> inhalt = leseCamtZip(archiv);
+    const Ergebnis<Umsatzinhalt> inhalt = leseCamtZip(archiv);
     QVERIFY(!inhalt.ok());
     QVERIFY2(inhalt.meldung().startsWith(meldung), qPrintable(inhalt.meldung()));
 }
@@ -514,7 +515,7 @@ void TstCamt::dateiartNachInhalt()
 
 void TstCamt::tabelleLaesstNichtGebuchteAus()
 {
-    Camtinhalt inhalt;
+    Umsatzinhalt inhalt;
     const Ergebnis<Camtdokument> dok = leseCamt(dokument({ konto()
         + ntry("12.5", "DBIT", "<AcctSvcrRef>R1</AcctSvcrRef>" + dtls(tx(parteien(partei("Cdtr", "Bäcker")))))
         + ntry("7", "CRDT", {}, "PDNG") + ntry("8", "CRDT", {}, "INFO") }));
@@ -522,9 +523,9 @@ void TstCamt::tabelleLaesstNichtGebuchteAus()
     inhalt.konten = dok.wert().konten;
     const Ergebnis<Kontoauszug> auszug = camtAuszug(inhalt, 0);
     QVERIFY(auszug.ok());
-    QCOMPARE(auszug.wert().zeilen.at(0), camtUeberschriften().join(u'\t'));
-    QCOMPARE(auszug.wert().anz_spalten, qint64(anzahlCamtspalten));
-    QCOMPARE(auszug.wert().referenzspalte, qint64(Camtspalte::Referenz));
+    QCOMPARE(auszug.wert().zeilen.at(0), umsatzUeberschriften().join(u'\t'));
+    QCOMPARE(auszug.wert().anz_spalten, qint64(anzahlUmsatzspalten));
+    QCOMPARE(auszug.wert().referenzspalte, qint64(Umsatzspalte::Referenz));
 
     // With no rule from a layout, the table's own status column decides.
     Laufeingabe eingabe;

@@ -4,6 +4,7 @@
 #include "journal/Fingerabdruck.h"
 #include "journal/Journalsenke.h"
 #include "journal/Sendesperre.h"
+#include "statement/Umsatztabelle.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
