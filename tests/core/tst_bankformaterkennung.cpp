@@ -80,6 +80,7 @@ struct Zeilenergebnis
 {
     QString datum;
     Auslassung auslassung;
+    QString umsatz; // "27.02.2025 -64,00 Stadtwerke": date, signed amount, payee
 };
 
 // The evaluation of a fixture under a built-in layout, line by line.
@@ -98,7 +99,12 @@ QList<Zeilenergebnis> auswertung(const QString &datei, const QString &name)
     eingabe.konto = u"Giro"_s;
     QList<Zeilenergebnis> ergebnis;
     const bool passt = auswerten(eingabe, [&](const Zeilenauswertung &z) {
-        ergebnis << Zeilenergebnis { z.buchung.datum, z.auslassung };
+        QString betrag = z.buchung.betrag;
+        betrag.insert(std::max<qsizetype>(betrag.size() - 2, 0), u',');
+        if (z.buchung.von_konto == eingabe.konto)
+            betrag.prepend(u'-');
+        ergebnis << Zeilenergebnis { z.buchung.datum, z.auslassung,
+            z.buchung.datum + u' ' + betrag + u' ' + z.buchung.klient };
         return true;
     }).ok();
     return passt ? ergebnis : QList<Zeilenergebnis> {};
@@ -115,6 +121,8 @@ private Q_SLOTS:
     void zellart();
     void erkennung_data();
     void erkennung();
+    void gebucht_data();
+    void gebucht();
     void aenderungen_data();
     void aenderungen();
     void eigenesGewinnt();
@@ -193,6 +201,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Livebank") << u"livebank-at.csv"_s << u"Livebank (Österreich)"_s << Passung::Genau;
     QTest::newRow("Lloyds") << u"lloyds-uk.csv"_s << u"Lloyds und Bank of Scotland (UK)"_s << Passung::Genau;
     QTest::newRow("camt-Tabelle") << u"camt.tsv"_s << u"camt (ISO 20022)"_s << Passung::Genau;
+    QTest::newRow("ING ohne Saldospalte") << u"ing-ohne-saldospalte.csv"_s << u"ING (ohne Saldospalte)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -207,6 +216,31 @@ void TstBankformaterkennung::erkennung()
     QVERIFY2(e.eindeutig(), qPrintable(erkennungsText(e, eingebaute())));
     QCOMPARE(eingebaute()[e.treffer.front().format].name, name);
     QCOMPARE(e.treffer.front().passung, passung);
+}
+
+void TstBankformaterkennung::gebucht_data()
+{
+    QTest::addColumn<QString>("datei");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("umsaetze"); // every booked line
+
+    // clang-format off
+    QTest::newRow("ING ohne Saldospalte, Saldo im Vorspann")
+        << u"ing-ohne-saldospalte.csv"_s << u"ING (ohne Saldospalte)"_s
+        << QStringList { u"27.02.2025 -64,00 Stadtwerke Musterstadt"_s, u"14.02.2025 2350,00 Arbeitgeber GmbH"_s };
+    // clang-format on
+}
+
+void TstBankformaterkennung::gebucht()
+{
+    QFETCH(QString, datei);
+    QFETCH(QString, name);
+    QFETCH(QStringList, umsaetze);
+    QStringList gebucht;
+    for (const Zeilenergebnis &zeile : auswertung(datei, name))
+        if (zeile.auslassung == Auslassung::Keine)
+            gebucht << zeile.umsatz;
+    QCOMPARE(gebucht, umsaetze);
 }
 
 void TstBankformaterkennung::aenderungen_data()
