@@ -202,6 +202,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Lloyds") << u"lloyds-uk.csv"_s << u"Lloyds und Bank of Scotland (UK)"_s << Passung::Genau;
     QTest::newRow("camt-Tabelle") << u"camt.tsv"_s << u"camt (ISO 20022)"_s << Passung::Genau;
     QTest::newRow("ING ohne Saldospalte") << u"ing-ohne-saldospalte.csv"_s << u"ING (ohne Saldospalte)"_s << Passung::Genau;
+    QTest::newRow("PayPal") << u"paypal.csv"_s << u"PayPal (Aktivitätsbericht)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -228,6 +229,12 @@ void TstBankformaterkennung::gebucht_data()
     QTest::newRow("ING ohne Saldospalte, Saldo im Vorspann")
         << u"ing-ohne-saldospalte.csv"_s << u"ING (ohne Saldospalte)"_s
         << QStringList { u"27.02.2025 -64,00 Stadtwerke Musterstadt"_s, u"14.02.2025 2350,00 Arbeitgeber GmbH"_s };
+    // The hold moves the balance and its release moves it back: both are bookings.
+    QTest::newRow("PayPal, Netto nach Gebühr")
+        << u"paypal.csv"_s << u"PayPal (Aktivitätsbericht)"_s
+        << QStringList { u"03.02.2025 50,00 Erika Muster"_s, u"05.02.2025 -12,90 PayPal"_s,
+               u"05.02.2025 -12,90 Buchladen am Markt"_s, u"05.02.2025 12,90 PayPal"_s,
+               u"09.02.2025 984,30 Flohmarkt Verkauf"_s };
     // clang-format on
 }
 
