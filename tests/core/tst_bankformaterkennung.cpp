@@ -203,6 +203,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("camt-Tabelle") << u"camt.tsv"_s << u"camt (ISO 20022)"_s << Passung::Genau;
     QTest::newRow("ING ohne Saldospalte") << u"ing-ohne-saldospalte.csv"_s << u"ING (ohne Saldospalte)"_s << Passung::Genau;
     QTest::newRow("PayPal") << u"paypal.csv"_s << u"PayPal (Aktivitätsbericht)"_s << Passung::Genau;
+    QTest::newRow("Targobank") << u"targobank.csv"_s << u"Targobank"_s << Passung::Form;
     // clang-format on
 }
 
@@ -235,6 +236,11 @@ void TstBankformaterkennung::gebucht_data()
         << QStringList { u"03.02.2025 50,00 Erika Muster"_s, u"05.02.2025 -12,90 PayPal"_s,
                u"05.02.2025 -12,90 Buchladen am Markt"_s, u"05.02.2025 12,90 PayPal"_s,
                u"09.02.2025 984,30 Flohmarkt Verkauf"_s };
+    QTest::newRow("Targobank, Soll- und Habenspalte")
+        << u"targobank.csv"_s << u"Targobank"_s
+        << QStringList { u"03.02.2025 -64,00 Lastschrift   STADTWERKE MUSTERSTADT   DE11000000000000000001   Abschlag Februar   KD 4711"_s,
+               u"04.02.2025 -4,35 Kartenzahlung   BÄCKEREI KORN   MUSTERSTADT 12345678   Kartennummer: 400000XXXXXX001X"_s,
+               u"10.02.2025 2350,00 Gutschrift   ARBEITGEBER GMBH   Lohn"_s };
     // clang-format on
 }
 
