@@ -204,6 +204,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("ING ohne Saldospalte") << u"ing-ohne-saldospalte.csv"_s << u"ING (ohne Saldospalte)"_s << Passung::Genau;
     QTest::newRow("PayPal") << u"paypal.csv"_s << u"PayPal (Aktivitätsbericht)"_s << Passung::Genau;
     QTest::newRow("Targobank") << u"targobank.csv"_s << u"Targobank"_s << Passung::Form;
+    QTest::newRow("Sparda Kontoumsätze") << u"sparda-kontoumsaetze.csv"_s << u"Sparda-Bank (Kontoumsätze)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -241,6 +242,11 @@ void TstBankformaterkennung::gebucht_data()
         << QStringList { u"03.02.2025 -64,00 Lastschrift   STADTWERKE MUSTERSTADT   DE11000000000000000001   Abschlag Februar   KD 4711"_s,
                u"04.02.2025 -4,35 Kartenzahlung   BÄCKEREI KORN   MUSTERSTADT 12345678   Kartennummer: 400000XXXXXX001X"_s,
                u"10.02.2025 2350,00 Gutschrift   ARBEITGEBER GMBH   Lohn"_s };
+    // The preamble's balance line has a date and an amount, but lies before the table.
+    QTest::newRow("Sparda, Saldo mit Datum im Vorspann")
+        << u"sparda-kontoumsaetze.csv"_s << u"Sparda-Bank (Kontoumsätze)"_s
+        << QStringList { u"04.02.2025 -4,35 BÄCKEREI KORN03.02.2025 07.12.40 EUR 4,35 GIROCARD"_s,
+               u"25.02.2025 2350,00 Arbeitgeber GmbHSEPA-LOHN"_s };
     // clang-format on
 }
 
