@@ -205,6 +205,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("PayPal") << u"paypal.csv"_s << u"PayPal (Aktivitätsbericht)"_s << Passung::Genau;
     QTest::newRow("Targobank") << u"targobank.csv"_s << u"Targobank"_s << Passung::Form;
     QTest::newRow("Sparda Kontoumsätze") << u"sparda-kontoumsaetze.csv"_s << u"Sparda-Bank (Kontoumsätze)"_s << Passung::Genau;
+    QTest::newRow("Revolut") << u"revolut.csv"_s << u"Revolut"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -247,6 +248,10 @@ void TstBankformaterkennung::gebucht_data()
         << u"sparda-kontoumsaetze.csv"_s << u"Sparda-Bank (Kontoumsätze)"_s
         << QStringList { u"04.02.2025 -4,35 BÄCKEREI KORN03.02.2025 07.12.40 EUR 4,35 GIROCARD"_s,
                u"25.02.2025 2350,00 Arbeitgeber GmbHSEPA-LOHN"_s };
+    // Booked on the day it completed, not the day it started; a pending line is left out.
+    QTest::newRow("Revolut, vorgemerkt ausgelassen")
+        << u"revolut.csv"_s << u"Revolut"_s
+        << QStringList { u"01.02.2025 200,00 Top-Up by *1234"_s, u"02.02.2025 -23,50 Pizzeria Roma, Berlin"_s };
     // clang-format on
 }
 
