@@ -206,6 +206,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Targobank") << u"targobank.csv"_s << u"Targobank"_s << Passung::Form;
     QTest::newRow("Sparda Kontoumsätze") << u"sparda-kontoumsaetze.csv"_s << u"Sparda-Bank (Kontoumsätze)"_s << Passung::Genau;
     QTest::newRow("Revolut") << u"revolut.csv"_s << u"Revolut"_s << Passung::Genau;
+    QTest::newRow("PostFinance") << u"postfinance.csv"_s << u"PostFinance (E-Finance)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -252,6 +253,10 @@ void TstBankformaterkennung::gebucht_data()
     QTest::newRow("Revolut, vorgemerkt ausgelassen")
         << u"revolut.csv"_s << u"Revolut"_s
         << QStringList { u"01.02.2025 200,00 Top-Up by *1234"_s, u"02.02.2025 -23,50 Pizzeria Roma, Berlin"_s };
+    QTest::newRow("PostFinance, Gutschrift- und Lastschriftspalte, ISO-Datum")
+        << u"postfinance.csv"_s << u"PostFinance (E-Finance)"_s
+        << QStringList { u"27.02.2025 -6,40 KAUF"_s,
+               u"25.02.2025 1250,00 GUTSCHRIFT VON FREMDBANK AUFTRAGGEBER: MUSTER AG BAHNHOFSTRASSE 1 8001 ZÜRICH MITTEILUNGEN: LOHN FEBRUAR"_s };
     // clang-format on
 }
 
