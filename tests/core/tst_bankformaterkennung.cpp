@@ -207,6 +207,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Sparda Kontoumsätze") << u"sparda-kontoumsaetze.csv"_s << u"Sparda-Bank (Kontoumsätze)"_s << Passung::Genau;
     QTest::newRow("Revolut") << u"revolut.csv"_s << u"Revolut"_s << Passung::Genau;
     QTest::newRow("PostFinance") << u"postfinance.csv"_s << u"PostFinance (E-Finance)"_s << Passung::Genau;
+    QTest::newRow("N26 ältere Exporte") << u"n26-alt-deutsch.csv"_s << u"N26 (ältere Exporte, deutsch)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -257,6 +258,11 @@ void TstBankformaterkennung::gebucht_data()
         << u"postfinance.csv"_s << u"PostFinance (E-Finance)"_s
         << QStringList { u"27.02.2025 -6,40 KAUF"_s,
                u"25.02.2025 1250,00 GUTSCHRIFT VON FREMDBANK AUFTRAGGEBER: MUSTER AG BAHNHOFSTRASSE 1 8001 ZÜRICH MITTEILUNGEN: LOHN FEBRUAR"_s };
+    // The amount in euros, not the one in the card's foreign currency.
+    QTest::newRow("N26 ältere Exporte, Fremdwährung")
+        << u"n26-alt-deutsch.csv"_s << u"N26 (ältere Exporte, deutsch)"_s
+        << QStringList { u"02.10.2017 -12,90 Buchladen am Markt"_s, u"05.10.2017 450,00 Erika Muster"_s,
+               u"09.10.2017 -23,17 LONDON BOOK SHOP"_s };
     // clang-format on
 }
 
