@@ -208,6 +208,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Revolut") << u"revolut.csv"_s << u"Revolut"_s << Passung::Genau;
     QTest::newRow("PostFinance") << u"postfinance.csv"_s << u"PostFinance (E-Finance)"_s << Passung::Genau;
     QTest::newRow("N26 ältere Exporte") << u"n26-alt-deutsch.csv"_s << u"N26 (ältere Exporte, deutsch)"_s << Passung::Genau;
+    QTest::newRow("Commerzbank ältere Exporte") << u"commerzbank-alt.csv"_s << u"Commerzbank (ältere Exporte)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -263,6 +264,9 @@ void TstBankformaterkennung::gebucht_data()
         << u"n26-alt-deutsch.csv"_s << u"N26 (ältere Exporte, deutsch)"_s
         << QStringList { u"02.10.2017 -12,90 Buchladen am Markt"_s, u"05.10.2017 450,00 Erika Muster"_s,
                u"09.10.2017 -23,17 LONDON BOOK SHOP"_s };
+    QTest::newRow("Commerzbank ältere Exporte")
+        << u"commerzbank-alt.csv"_s << u"Commerzbank (ältere Exporte)"_s
+        << QStringList { u"02.03.2018 -4,35 "_s, u"28.02.2018 2350,00 "_s };
     // clang-format on
 }
 
