@@ -209,6 +209,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("PostFinance") << u"postfinance.csv"_s << u"PostFinance (E-Finance)"_s << Passung::Genau;
     QTest::newRow("N26 ältere Exporte") << u"n26-alt-deutsch.csv"_s << u"N26 (ältere Exporte, deutsch)"_s << Passung::Genau;
     QTest::newRow("Commerzbank ältere Exporte") << u"commerzbank-alt.csv"_s << u"Commerzbank (ältere Exporte)"_s << Passung::Genau;
+    QTest::newRow("bunq niederländisch") << u"bunq-niederlaendisch.csv"_s << u"bunq (niederländisch)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -267,6 +268,9 @@ void TstBankformaterkennung::gebucht_data()
     QTest::newRow("Commerzbank ältere Exporte")
         << u"commerzbank-alt.csv"_s << u"Commerzbank (ältere Exporte)"_s
         << QStringList { u"02.03.2018 -4,35 "_s, u"28.02.2018 2350,00 "_s };
+    QTest::newRow("bunq niederländisch, Tausenderpunkt")
+        << u"bunq-niederlaendisch.csv"_s << u"bunq (niederländisch)"_s
+        << QStringList { u"02.03.2018 -4,35 Bakkerij Korn"_s, u"09.03.2018 1250,00 E. MUSTER"_s };
     // clang-format on
 }
 
