@@ -210,6 +210,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("N26 ältere Exporte") << u"n26-alt-deutsch.csv"_s << u"N26 (ältere Exporte, deutsch)"_s << Passung::Genau;
     QTest::newRow("Commerzbank ältere Exporte") << u"commerzbank-alt.csv"_s << u"Commerzbank (ältere Exporte)"_s << Passung::Genau;
     QTest::newRow("bunq niederländisch") << u"bunq-niederlaendisch.csv"_s << u"bunq (niederländisch)"_s << Passung::Genau;
+    QTest::newRow("bunq englisch") << u"bunq-englisch.csv"_s << u"bunq (englisch)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -271,6 +272,9 @@ void TstBankformaterkennung::gebucht_data()
     QTest::newRow("bunq niederländisch, Tausenderpunkt")
         << u"bunq-niederlaendisch.csv"_s << u"bunq (niederländisch)"_s
         << QStringList { u"02.03.2018 -4,35 Bakkerij Korn"_s, u"09.03.2018 1250,00 E. MUSTER"_s };
+    QTest::newRow("bunq englisch, Erstattung")
+        << u"bunq-englisch.csv"_s << u"bunq (englisch)"_s
+        << QStringList { u"04.02.2019 -9,99 MUSIC SERVICE"_s, u"05.02.2019 9,99 MUSIC SERVICE"_s };
     // clang-format on
 }
 
