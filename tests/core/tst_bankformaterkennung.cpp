@@ -211,6 +211,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Commerzbank ältere Exporte") << u"commerzbank-alt.csv"_s << u"Commerzbank (ältere Exporte)"_s << Passung::Genau;
     QTest::newRow("bunq niederländisch") << u"bunq-niederlaendisch.csv"_s << u"bunq (niederländisch)"_s << Passung::Genau;
     QTest::newRow("bunq englisch") << u"bunq-englisch.csv"_s << u"bunq (englisch)"_s << Passung::Genau;
+    QTest::newRow("KBC") << u"kbc.csv"_s << u"KBC (Belgien)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -275,6 +276,11 @@ void TstBankformaterkennung::gebucht_data()
     QTest::newRow("bunq englisch, Erstattung")
         << u"bunq-englisch.csv"_s << u"bunq (englisch)"_s
         << QStringList { u"04.02.2019 -9,99 MUSIC SERVICE"_s, u"05.02.2019 9,99 MUSIC SERVICE"_s };
+    // Day first although no day is past the 12th; the bank pads its fields with blanks.
+    QTest::newRow("KBC, Tag zuerst")
+        << u"kbc.csv"_s << u"KBC (Belgien)"_s
+        << QStringList { u"03.02.2025 -4,35 Bakkerij Korn"_s + QString(58, u' '),
+               u"10.02.2025 1250,00 Werkgever NV"_s + QString(59, u' ') };
     // clang-format on
 }
 
