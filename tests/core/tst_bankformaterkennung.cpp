@@ -212,6 +212,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("bunq niederländisch") << u"bunq-niederlaendisch.csv"_s << u"bunq (niederländisch)"_s << Passung::Genau;
     QTest::newRow("bunq englisch") << u"bunq-englisch.csv"_s << u"bunq (englisch)"_s << Passung::Genau;
     QTest::newRow("KBC") << u"kbc.csv"_s << u"KBC (Belgien)"_s << Passung::Genau;
+    QTest::newRow("Sparkasse Kreditkarte") << u"sparkasse-kreditkarte.csv"_s << u"Sparkasse (Kreditkarte)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -281,6 +282,11 @@ void TstBankformaterkennung::gebucht_data()
         << u"kbc.csv"_s << u"KBC (Belgien)"_s
         << QStringList { u"03.02.2025 -4,35 Bakkerij Korn"_s + QString(58, u' '),
                u"10.02.2025 1250,00 Werkgever NV"_s + QString(59, u' ') };
+    // The voucher date, and the amount in euros after conversion.
+    QTest::newRow("Sparkasse Kreditkarte, Belegdatum")
+        << u"sparkasse-kreditkarte.csv"_s << u"Sparkasse (Kreditkarte)"_s
+        << QStringList { u"03.02.2025 -27,38 LONDON BOOK SHOP GB"_s,
+               u"10.02.2025 12,90 GUTSCHRIFT BUCHLADEN AM MARKT DE"_s };
     // clang-format on
 }
 
