@@ -213,6 +213,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("bunq englisch") << u"bunq-englisch.csv"_s << u"bunq (englisch)"_s << Passung::Genau;
     QTest::newRow("KBC") << u"kbc.csv"_s << u"KBC (Belgien)"_s << Passung::Genau;
     QTest::newRow("Sparkasse Kreditkarte") << u"sparkasse-kreditkarte.csv"_s << u"Sparkasse (Kreditkarte)"_s << Passung::Genau;
+    QTest::newRow("Rabobank") << u"rabobank.csv"_s << u"Rabobank (Niederlande)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -287,6 +288,9 @@ void TstBankformaterkennung::gebucht_data()
         << u"sparkasse-kreditkarte.csv"_s << u"Sparkasse (Kreditkarte)"_s
         << QStringList { u"03.02.2025 -27,38 LONDON BOOK SHOP GB"_s,
                u"10.02.2025 12,90 GUTSCHRIFT BUCHLADEN AM MARKT DE"_s };
+    QTest::newRow("Rabobank, Vorzeichen und Saldo")
+        << u"rabobank.csv"_s << u"Rabobank (Niederlande)"_s
+        << QStringList { u"03.02.2025 -4,35 Bakkerij Korn"_s, u"25.02.2025 2350,00 Werkgever B.V."_s };
     // clang-format on
 }
 
