@@ -214,6 +214,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("KBC") << u"kbc.csv"_s << u"KBC (Belgien)"_s << Passung::Genau;
     QTest::newRow("Sparkasse Kreditkarte") << u"sparkasse-kreditkarte.csv"_s << u"Sparkasse (Kreditkarte)"_s << Passung::Genau;
     QTest::newRow("Rabobank") << u"rabobank.csv"_s << u"Rabobank (Niederlande)"_s << Passung::Genau;
+    QTest::newRow("Monzo") << u"monzo.csv"_s << u"Monzo (UK)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -291,6 +292,10 @@ void TstBankformaterkennung::gebucht_data()
     QTest::newRow("Rabobank, Vorzeichen und Saldo")
         << u"rabobank.csv"_s << u"Rabobank (Niederlande)"_s
         << QStringList { u"03.02.2025 -4,35 Bakkerij Korn"_s, u"25.02.2025 2350,00 Werkgever B.V."_s };
+    QTest::newRow("Monzo, Zeitstempel und ganze Beträge")
+        << u"monzo.csv"_s << u"Monzo (UK)"_s
+        << QStringList { u"03.02.2018 -4,35 Corner Bakery"_s, u"05.02.2018 -20,00 Book Shop Paris"_s,
+               u"09.02.2018 150,00 Erika Muster"_s };
     // clang-format on
 }
 
