@@ -215,6 +215,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Sparkasse Kreditkarte") << u"sparkasse-kreditkarte.csv"_s << u"Sparkasse (Kreditkarte)"_s << Passung::Genau;
     QTest::newRow("Rabobank") << u"rabobank.csv"_s << u"Rabobank (Niederlande)"_s << Passung::Genau;
     QTest::newRow("Monzo") << u"monzo.csv"_s << u"Monzo (UK)"_s << Passung::Genau;
+    QTest::newRow("KBC Kreditkarte") << u"kbc-kreditkarte.csv"_s << u"KBC Kreditkarte (Belgien)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -296,6 +297,10 @@ void TstBankformaterkennung::gebucht_data()
         << u"monzo.csv"_s << u"Monzo (UK)"_s
         << QStringList { u"03.02.2018 -4,35 Corner Bakery"_s, u"05.02.2018 -20,00 Book Shop Paris"_s,
                u"09.02.2018 150,00 Erika Muster"_s };
+    // The amount in euros, not the one in the currency spent.
+    QTest::newRow("KBC Kreditkarte, Betrag in EUR")
+        << u"kbc-kreditkarte.csv"_s << u"KBC Kreditkarte (Belgien)"_s
+        << QStringList { u"03.02.2025 -23,98 LONDON BOOK SHOP"_s, u"10.02.2025 150,00 Betaling van zichtrekening"_s };
     // clang-format on
 }
 
