@@ -216,6 +216,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Rabobank") << u"rabobank.csv"_s << u"Rabobank (Niederlande)"_s << Passung::Genau;
     QTest::newRow("Monzo") << u"monzo.csv"_s << u"Monzo (UK)"_s << Passung::Genau;
     QTest::newRow("KBC Kreditkarte") << u"kbc-kreditkarte.csv"_s << u"KBC Kreditkarte (Belgien)"_s << Passung::Genau;
+    QTest::newRow("Fintro") << u"fintro.csv"_s << u"Fintro (Belgien)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -301,6 +302,11 @@ void TstBankformaterkennung::gebucht_data()
     QTest::newRow("KBC Kreditkarte, Betrag in EUR")
         << u"kbc-kreditkarte.csv"_s << u"KBC Kreditkarte (Belgien)"_s
         << QStringList { u"03.02.2025 -23,98 LONDON BOOK SHOP"_s, u"10.02.2025 150,00 Betaling van zichtrekening"_s };
+    // Execution date first, value date second, both day first.
+    QTest::newRow("Fintro, Ausführungs- und Valutadatum")
+        << u"fintro.csv"_s << u"Fintro (Belgien)"_s
+        << QStringList { u"04.02.2025 -4,35 MET KAART 5555 04XX XXXX X100 1 BAKKERIJ KORN 03"_s,
+               u"10.02.2025 1250,00 VAN BE00987654321098 WERKGEVER NV LOON JANUARI VALUTADATUM : 10"_s };
     // clang-format on
 }
 
