@@ -217,6 +217,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Monzo") << u"monzo.csv"_s << u"Monzo (UK)"_s << Passung::Genau;
     QTest::newRow("KBC Kreditkarte") << u"kbc-kreditkarte.csv"_s << u"KBC Kreditkarte (Belgien)"_s << Passung::Genau;
     QTest::newRow("Fintro") << u"fintro.csv"_s << u"Fintro (Belgien)"_s << Passung::Genau;
+    QTest::newRow("ZKB englisch") << u"zkb-englisch.csv"_s << u"ZKB (englisch)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -307,6 +308,10 @@ void TstBankformaterkennung::gebucht_data()
         << u"fintro.csv"_s << u"Fintro (Belgien)"_s
         << QStringList { u"04.02.2025 -4,35 MET KAART 5555 04XX XXXX X100 1 BAKKERIJ KORN 03"_s,
                u"10.02.2025 1250,00 VAN BE00987654321098 WERKGEVER NV LOON JANUARI VALUTADATUM : 10"_s };
+    QTest::newRow("ZKB englisch, Soll- und Habenspalte")
+        << u"zkb-englisch.csv"_s << u"ZKB (englisch)"_s
+        << QStringList { u"03.02.2025 -4,35 Debit TWINT: Bäckerei Korn"_s,
+               u"25.02.2025 2350,00 Credit salary: Muster AG, Bahnhofstrasse 1, Zürich"_s };
     // clang-format on
 }
 
