@@ -218,6 +218,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("KBC Kreditkarte") << u"kbc-kreditkarte.csv"_s << u"KBC Kreditkarte (Belgien)"_s << Passung::Genau;
     QTest::newRow("Fintro") << u"fintro.csv"_s << u"Fintro (Belgien)"_s << Passung::Genau;
     QTest::newRow("ZKB englisch") << u"zkb-englisch.csv"_s << u"ZKB (englisch)"_s << Passung::Genau;
+    QTest::newRow("neon") << u"neon.csv"_s << u"neon (Schweiz)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -312,6 +313,10 @@ void TstBankformaterkennung::gebucht_data()
         << u"zkb-englisch.csv"_s << u"ZKB (englisch)"_s
         << QStringList { u"03.02.2025 -4,35 Debit TWINT: Bäckerei Korn"_s,
                u"25.02.2025 2350,00 Credit salary: Muster AG, Bahnhofstrasse 1, Zürich"_s };
+    // The amount in francs, not the original one.
+    QTest::newRow("neon, Fremdwährung")
+        << u"neon.csv"_s << u"neon (Schweiz)"_s
+        << QStringList { u"25.02.2025 2350,00 Muster AG"_s, u"03.02.2025 -23,98 London Book Shop"_s };
     // clang-format on
 }
 
