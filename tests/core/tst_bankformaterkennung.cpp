@@ -219,6 +219,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Fintro") << u"fintro.csv"_s << u"Fintro (Belgien)"_s << Passung::Genau;
     QTest::newRow("ZKB englisch") << u"zkb-englisch.csv"_s << u"ZKB (englisch)"_s << Passung::Genau;
     QTest::newRow("neon") << u"neon.csv"_s << u"neon (Schweiz)"_s << Passung::Genau;
+    QTest::newRow("Deutsche Bank Kreditkarte") << u"deutsche-bank-kreditkarte.csv"_s << u"Deutsche Bank Kreditkarte"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -317,6 +318,12 @@ void TstBankformaterkennung::gebucht_data()
     QTest::newRow("neon, Fremdwährung")
         << u"neon.csv"_s << u"neon (Schweiz)"_s
         << QStringList { u"25.02.2025 2350,00 Muster AG"_s, u"03.02.2025 -23,98 London Book Shop"_s };
+    // "- 23,98" with a blank after the sign; the closing "Saldo:" line carries an
+    // amount but no date, and would be booked on the day before it.
+    QTest::newRow("Deutsche Bank Kreditkarte, Saldo am Ende")
+        << u"deutsche-bank-kreditkarte.csv"_s << u"Deutsche Bank Kreditkarte"_s
+        << QStringList { u"03.02.2025 -23,98 LONDON BOOK SHOP LONDON"_s,
+               u"10.02.2025 12,90 GUTSCHRIFT BUCHLADEN AM MARKT"_s };
     // clang-format on
 }
 
