@@ -220,6 +220,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("ZKB englisch") << u"zkb-englisch.csv"_s << u"ZKB (englisch)"_s << Passung::Genau;
     QTest::newRow("neon") << u"neon.csv"_s << u"neon (Schweiz)"_s << Passung::Genau;
     QTest::newRow("Deutsche Bank Kreditkarte") << u"deutsche-bank-kreditkarte.csv"_s << u"Deutsche Bank Kreditkarte"_s << Passung::Genau;
+    QTest::newRow("Boursorama") << u"boursorama.csv"_s << u"Boursorama Banque (Frankreich)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -324,6 +325,10 @@ void TstBankformaterkennung::gebucht_data()
         << u"deutsche-bank-kreditkarte.csv"_s << u"Deutsche Bank Kreditkarte"_s
         << QStringList { u"03.02.2025 -23,98 LONDON BOOK SHOP LONDON"_s,
                u"10.02.2025 12,90 GUTSCHRIFT BUCHLADEN AM MARKT"_s };
+    QTest::newRow("Boursorama, UTF-8 mit BOM")
+        << u"boursorama.csv"_s << u"Boursorama Banque (Frankreich)"_s
+        << QStringList { u"03.02.2025 -64,00 PRLV SEPA Électricité de France"_s,
+               u"25.02.2025 2350,00 VIR SEPA MUSTER SARL"_s };
     // clang-format on
 }
 

@@ -173,8 +173,9 @@ void TstBatchBankformat::unbekannterName()
 {
     const Lauf lauf = probelauf({ u"--layout"_s, u"Sparbuch"_s, fixture(u"ing.csv"_s) });
     QCOMPARE(lauf.status, 2);
-    QVERIFY2(lauf.fehler.startsWith(u"Unbekanntes Bankformat \"Sparbuch\". Möglich sind: \"C24\", "_s),
+    QVERIFY2(lauf.fehler.startsWith(u"Unbekanntes Bankformat \"Sparbuch\". Möglich sind: \""_s),
         qPrintable(lauf.fehler));
+    QVERIFY(lauf.fehler.contains(u"\"C24\", "_s));
     QVERIFY(lauf.fehler.contains(u"\"ING\""_s));
 }
 
