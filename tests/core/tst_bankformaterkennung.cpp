@@ -221,6 +221,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("neon") << u"neon.csv"_s << u"neon (Schweiz)"_s << Passung::Genau;
     QTest::newRow("Deutsche Bank Kreditkarte") << u"deutsche-bank-kreditkarte.csv"_s << u"Deutsche Bank Kreditkarte"_s << Passung::Genau;
     QTest::newRow("Boursorama") << u"boursorama.csv"_s << u"Boursorama Banque (Frankreich)"_s << Passung::Genau;
+    QTest::newRow("SEB") << u"seb.csv"_s << u"SEB (Schweden)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -329,6 +330,10 @@ void TstBankformaterkennung::gebucht_data()
         << u"boursorama.csv"_s << u"Boursorama Banque (Frankreich)"_s
         << QStringList { u"03.02.2025 -64,00 PRLV SEPA Électricité de France"_s,
                u"25.02.2025 2350,00 VIR SEPA MUSTER SARL"_s };
+    // The table starts at its heading: the lines before it are the account's summary.
+    QTest::newRow("SEB, Vorspann mit Saldo")
+        << u"seb.csv"_s << u"SEB (Schweden)"_s
+        << QStringList { u"25.02.2025 2350,00 LÖN MUSTER AB"_s, u"04.02.2025 -43,50 BAGERI KORN "_s };
     // clang-format on
 }
 
