@@ -222,6 +222,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Deutsche Bank Kreditkarte") << u"deutsche-bank-kreditkarte.csv"_s << u"Deutsche Bank Kreditkarte"_s << Passung::Genau;
     QTest::newRow("Boursorama") << u"boursorama.csv"_s << u"Boursorama Banque (Frankreich)"_s << Passung::Genau;
     QTest::newRow("SEB") << u"seb.csv"_s << u"SEB (Schweden)"_s << Passung::Genau;
+    QTest::newRow("ING-DiBa Österreich") << u"ing-diba-at.csv"_s << u"ING-DiBa (Österreich)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -334,6 +335,10 @@ void TstBankformaterkennung::gebucht_data()
     QTest::newRow("SEB, Vorspann mit Saldo")
         << u"seb.csv"_s << u"SEB (Schweden)"_s
         << QStringList { u"25.02.2025 2350,00 LÖN MUSTER AB"_s, u"04.02.2025 -43,50 BAGERI KORN "_s };
+    // Both columns always hold an amount, the one not meant "0,00".
+    QTest::newRow("ING-DiBa Österreich, Soll und Haben mit 0,00")
+        << u"ing-diba-at.csv"_s << u"ING-DiBa (Österreich)"_s
+        << QStringList { u"31.12.2024 3,17 Habenzinsen"_s, u"27.01.2025 -1500,00 Auszahlung - Erika Muster"_s };
     // clang-format on
 }
 
