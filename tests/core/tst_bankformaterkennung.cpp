@@ -223,6 +223,7 @@ void TstBankformaterkennung::erkennung_data()
     QTest::newRow("Boursorama") << u"boursorama.csv"_s << u"Boursorama Banque (Frankreich)"_s << Passung::Genau;
     QTest::newRow("SEB") << u"seb.csv"_s << u"SEB (Schweden)"_s << Passung::Genau;
     QTest::newRow("ING-DiBa Österreich") << u"ing-diba-at.csv"_s << u"ING-DiBa (Österreich)"_s << Passung::Genau;
+    QTest::newRow("Oberbank") << u"oberbank.csv"_s << u"Oberbank (Österreich)"_s << Passung::Genau;
     // clang-format on
 }
 
@@ -339,6 +340,10 @@ void TstBankformaterkennung::gebucht_data()
     QTest::newRow("ING-DiBa Österreich, Soll und Haben mit 0,00")
         << u"ing-diba-at.csv"_s << u"ING-DiBa (Österreich)"_s
         << QStringList { u"31.12.2024 3,17 Habenzinsen"_s, u"27.01.2025 -1500,00 Auszahlung - Erika Muster"_s };
+    // Payer and payee both named; the one the money goes to or comes from is either.
+    QTest::newRow("Oberbank, Auftraggeber und Empfänger")
+        << u"oberbank.csv"_s << u"Oberbank (Österreich)"_s
+        << QStringList { u"03.02.2025 -64,00 /Stadtwerke Linz"_s, u"25.02.2025 2350,00 Muster GmbH/Erika Muster"_s };
     // clang-format on
 }
 
