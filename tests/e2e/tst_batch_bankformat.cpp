@@ -104,6 +104,13 @@ void TstBatchBankformat::erkannt_data()
     QTest::newRow("UTF-8 mit BOM und CRLF")
         << u"vr.csv"_s << u"Volksbank Raiffeisenbank (VR)"_s
         << u"03.03.2025\t03.03.2025\t65000\tUnbekannt\tGirokonto"_s << QString();
+    QTest::newRow("ohne Kopfzeile, Soll in eigener Spalte")
+        << u"targobank.csv"_s << u"Targobank"_s << u"04.02.2025\t04.02.2025\t435\tGirokonto\tUnbekannt"_s
+        << QString();
+    QTest::newRow("Saldozeile mit Betrag ausgelassen")
+        << u"deutsche-bank-kreditkarte.csv"_s << u"Deutsche Bank Kreditkarte"_s
+        << u"03.02.2025\t05.02.2025\t2398\tGirokonto\tUnbekannt"_s
+        << u"2 Buchungen würden übergeben, 6 Zeilen ausgelassen: 5 keine Umsatzzeile, 1 nur zur Information."_s;
 }
 
 void TstBatchBankformat::erkannt()
