@@ -53,7 +53,7 @@ void schreibeVorschlag(const Vorschlag &vorschlag, FILE *ziel)
 {
     for (const Vorschlagsspalte &spalte : vorschlag.spalten) {
         QString zeile
-            = QStringLiteral("%1: Spalte %2").arg(vorschlagsfeldName(spalte.feld)).arg(spalte.spalte);
+            = QStringLiteral("%1: Spalte %2").arg(spaltenueberschrift(spalte.feld)).arg(spalte.spalte);
         if (!spalte.ueberschrift.isEmpty())
             zeile += QStringLiteral(" „%1“").arg(spalte.ueberschrift);
         if (!spalte.beispiel.isEmpty())

@@ -547,7 +547,7 @@ QString Spaltenerkennung::spaltenText() const
 {
     QStringList teile;
     for (const Vorschlagsspalte &s : vorschlag.spalten) {
-        QString teil = QStringLiteral("%1 Spalte %2").arg(vorschlagsfeldName(s.feld)).arg(s.spalte);
+        QString teil = QStringLiteral("%1 Spalte %2").arg(spaltenueberschrift(s.feld)).arg(s.spalte);
         if (!s.ueberschrift.isEmpty())
             teil += QStringLiteral(" „%1“").arg(s.ueberschrift);
         teile << teil;
