@@ -4,8 +4,10 @@
 #include "statement/Camtregeln.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <optional>
@@ -38,6 +40,9 @@ public:
     Ausgang lies();
     Camtdokument &dokument() { return m_dokument; }
     const QString &fehler() const { return m_fehler; }
+    // The encoding the file claims where the fault is that it does not keep to it.
+    const QString &falschKodiert() const { return m_falschKodiert; }
+    QString xmlText() const { return m_xml.errorString(); }
 
 private:
     bool fuettere();
@@ -47,6 +52,7 @@ private:
     bool eintragGelesen();
     void blockGelesen();
     bool fehlerBei(const QString &text);
+    QString xmlFehler();
     Umsatzkonto &kontoDesBlocks();
 
     QIODevice &m_quelle;
@@ -64,6 +70,7 @@ private:
     bool m_summeGueltig = true; // false once a hostile file's amounts overflowed it
     Camtdokument m_dokument;
     QString m_fehler;
+    QString m_falschKodiert;
 };
 
 // The next piece of the file into the reader; false at its end.
@@ -107,6 +114,33 @@ bool Leser::fuettere()
     }
     m_xml.addData(stueck);
     return true;
+}
+
+QString kodierungsfehler(QStringView kodierung, const QString &stelle, const QString &bibliothek)
+{
+    return QStringLiteral("Die camt-Datei enthält Zeichen, die in ihrer Kodierung (%1) ungültig sind%2 (%3)")
+        .arg(kodierung, stelle.isEmpty() ? QString() : QStringLiteral(": ") + stelle, bibliothek);
+}
+
+// The XML reader's fault in German; its own words, which may be English,
+// only in parentheses.
+QString Leser::xmlFehler()
+{
+    const QString stelle = lesestelle(m_xml.lineNumber(), m_xml.columnNumber());
+    if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        return QStringLiteral("Die Datei ist kein vollständiges camt-Dokument: %1: die Datei endet mitten im "
+                              "Dokument.")
+            .arg(stelle);
+    // The reader's text for this fault in the language it speaks.
+    if (m_xml.errorString()
+        == QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content.")) {
+        // It decodes ahead of where it reads: its place is not the fault's.
+        const QStringView kodierung = m_xml.documentEncoding();
+        m_falschKodiert = kodierung.isEmpty() ? QStringLiteral("UTF-8") : kodierung.toString();
+        return kodierungsfehler(m_falschKodiert, {}, m_xml.errorString());
+    }
+    return QStringLiteral("Die camt-Datei ist fehlerhaft: %1: sie ist kein wohlgeformtes XML (%2)")
+        .arg(stelle, m_xml.errorString());
 }
 
 bool Leser::fehlerBei(const QString &text)
@@ -271,11 +305,7 @@ Ausgang Leser::lies()
                 continue;
             if (m_pruefeUtf8 && m_latin1)
                 return Ausgang::AlsLatin1;
-            const QString grund = m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError
-                ? QStringLiteral("die Datei endet mitten im Dokument.")
-                : m_xml.errorString();
-            m_fehler = QStringLiteral("Die Datei ist kein vollständiges camt-Dokument: %1: %2")
-                           .arg(lesestelle(m_xml.lineNumber(), m_xml.columnNumber()), grund);
+            m_fehler = xmlFehler();
             return Ausgang::Fehler;
         }
         switch (art) {
@@ -336,6 +366,42 @@ Ausgang Leser::lies()
     }
 }
 
+// Where the first byte sequence that is no UTF-8 starts, counted in
+// characters from 1; empty if there is none.
+QString keinUtf8Ab(QIODevice &quelle)
+{
+    qint64 zeile = 1;
+    qint64 spalte = 1;
+    int offen = 0; // continuation bytes still due
+    while (true) {
+        const QByteArray stueck = quelle.read(stueckgroesse);
+        if (stueck.isEmpty())
+            return offen > 0 ? lesestelle(zeile, spalte) : QString();
+        for (const char z : stueck) {
+            const uchar c = uchar(z);
+            if (offen > 0) {
+                if ((c & 0xC0) != 0x80)
+                    return lesestelle(zeile, spalte);
+                if (--offen == 0)
+                    ++spalte;
+            } else if (c == '\n') {
+                ++zeile;
+                spalte = 1;
+            } else if (c < 0x80) {
+                ++spalte;
+            } else if (c >= 0xC2 && c <= 0xDF) {
+                offen = 1;
+            } else if ((c & 0xF0) == 0xE0) {
+                offen = 2;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                offen = 3;
+            } else {
+                return lesestelle(zeile, spalte);
+            }
+        }
+    }
+}
+
 } // namespace
 
 Ergebnis<Camtdokument> leseCamt(QIODevice &quelle)
@@ -351,6 +417,9 @@ Ergebnis<Camtdokument> leseCamt(QIODevice &quelle)
         case Ausgang::Gelesen:
             return std::move(leser.dokument());
         case Ausgang::Fehler:
+            if (leser.falschKodiert().compare(u"UTF-8", Qt::CaseInsensitive) == 0 && quelle.seek(anfang))
+                if (const QString stelle = keinUtf8Ab(quelle); !stelle.isEmpty())
+                    return Fehler { kodierungsfehler(leser.falschKodiert(), stelle, leser.xmlText()) };
             return Fehler { leser.fehler() };
         case Ausgang::AlsLatin1:
             continue;
@@ -368,6 +437,14 @@ Ergebnis<Camtdokument> leseCamt(const QByteArray &bytes)
 
 bool siehtAusWieCamt(QByteArrayView anfang)
 {
+    // UTF-16 by its byte order mark: looked at as UTF-8.
+    QByteArray utf8;
+    if (anfang.startsWith("\xFF\xFE") || anfang.startsWith("\xFE\xFF")) {
+        QStringDecoder dekodierer(
+            anfang.startsWith("\xFF") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        utf8 = QString(dekodierer(anfang.sliced(2))).toUtf8();
+        anfang = utf8;
+    }
     qsizetype i = anfang.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (i < anfang.size()
         && (anfang[i] == ' ' || anfang[i] == '\t' || anfang[i] == '\r' || anfang[i] == '\n'))

@@ -71,16 +71,25 @@ std::optional<qint64> betrag(QStringView text)
 QString betragText(qint64 wert, bool tausender)
 {
     const bool minus = wert < 0;
-    const qint64 betrag = minus ? -wert : wert;
-    QString ganz = QString::number(betrag / einheit);
+    // The magnitude unsigned: the smallest qint64 has no positive counterpart.
+    const quint64 betrag = minus ? 0 - quint64(wert) : quint64(wert);
+    QString ganz = QString::number(betrag / quint64(einheit));
     if (tausender)
         for (qsizetype i = ganz.size() - 3; i > 0; i -= 3)
             ganz.insert(i, u'.');
-    QString bruch = QString::number(betrag % einheit).rightJustified(5, u'0');
+    QString bruch = QString::number(betrag % quint64(einheit)).rightJustified(5, u'0');
     while (bruch.size() > 2 && bruch.endsWith(u'0'))
         bruch.chop(1);
     const QString zeichen = !minus ? QString() : tausender ? QStringLiteral("\u2212") : QStringLiteral("-");
     return zeichen + ganz + u',' + bruch;
+}
+
+qint64 gerundet(qint64 wert)
+{
+    constexpr quint64 hundertstel = einheit / 100;
+    const quint64 betrag = wert < 0 ? 0 - quint64(wert) : quint64(wert);
+    const quint64 rund = (betrag + hundertstel / 2) / hundertstel * hundertstel;
+    return wert < 0 ? qint64(0 - rund) : qint64(rund);
 }
 
 std::optional<int> vorzeichen(QStringView zeichen)
@@ -274,7 +283,17 @@ Ergebnis<Buchung> buche(const Camteintrag &e, const QString &kennung, QStringVie
     const QString info = einzeilig(e.info);
     QString zeile;
     for (const Posten &p : aufteilung.posten) {
-        const QString betrag = betragText(p.betrag, false);
+        // Finoxa books hundredths; dinars and ISO 20022 have more.
+        const qint64 rund = gerundet(p.betrag);
+        const QString betrag = betragText(rund, false);
+        if (rund != p.betrag) {
+            const QString tag = tagText((e.buchungstag.isEmpty() ? e.valuta : e.buchungstag).left(10));
+            buchung.warnungen << QStringLiteral("Der Umsatz %1über %2 %3 hat mehr als zwei Nachkommastellen "
+                                                "und wird gerundet als %4 übernommen.")
+                                     .arg(tag.isEmpty() ? QString() : QStringLiteral("vom %1 ").arg(tag),
+                                         betragText(p.betrag, true), einzeilig(e.waehrung),
+                                         betragText(rund, true));
+        }
         const Gegenseite seite = gegenseite(p, umgekehrt, eigenes);
         const QString verwendungszweck = zweck(p.teil, e);
         zeile.resize(0);
@@ -322,8 +341,16 @@ QString saldowarnung(const QList<Camtsaldo> &salden, std::optional<qint64> gebuc
     };
     const std::optional<qint64> von = wert(*anfang);
     const std::optional<qint64> bis = wert(*ende);
+    if (!von || !bis)
+        return {};
+    // Sums beyond any balance cannot add up: that is worth a word too.
     qint64 erwartet = 0;
-    if (!von || !bis || !gebucht || __builtin_add_overflow(*von, *gebucht, &erwartet) || erwartet == *bis)
+    if (!gebucht || __builtin_add_overflow(*von, *gebucht, &erwartet))
+        return QStringLiteral(
+            "Der Kontoauszug vom %1 geht nicht auf: seine Umsätze ergeben zusammen mehr, als ein "
+            "Saldo sein kann (Anfangssaldo %2, Endsaldo %3).")
+            .arg(tagText(ende->datum.left(10)), betragText(*von, true), betragText(*bis, true));
+    if (erwartet == *bis)
         return {};
     return QStringLiteral(
         "Der Kontoauszug vom %1 geht nicht auf: Anfangssaldo %2 + Umsätze %3 ≠ Endsaldo %4.")

@@ -73,6 +73,8 @@ std::optional<qint64> betrag(QStringView text);
 // "-1500,00" for the table; with `tausender` "−1.500,00" for a message. At
 // least two decimals, more only where the amount has them.
 QString betragText(qint64 wert, bool tausender);
+// To the hundredth, half away from zero.
+qint64 gerundet(qint64 wert);
 // CRDT +1, DBIT −1.
 std::optional<int> vorzeichen(QStringView zeichen);
 // BOOK (or none), PDNG and FUTR, INFO as the table's status texts; any other
@@ -123,7 +125,8 @@ QString referenz(
 // references, else its own additional text, else the entry's.
 QString zweck(const Camtteil *teil, const Camteintrag &eintrag);
 
-// The table lines of one entry of account `kennung` in statement `auszug`.
+// The table lines of one entry of account `kennung` in statement `auszug`,
+// their amounts to the hundredth, each rounded one named in a warning.
 struct Buchung
 {
     QByteArray zeilen; // UTF-8, each line ended by LF
@@ -135,8 +138,8 @@ struct Buchung
 Ergebnis<Buchung> buche(const Camteintrag &eintrag, const QString &kennung, QStringView auszug);
 
 // Why a statement's balances do not add up with its booked entries
-// (`gebucht`, or nullopt where their sum overflowed); empty when they do or
-// when the statement has no opening and closing balance.
+// (`gebucht`, or nullopt where their sum overflowed, which never adds up);
+// empty when they do or when the statement has no opening and closing balance.
 QString saldowarnung(const QList<Camtsaldo> &salden, std::optional<qint64> gebucht);
 
 } // namespace Camtregeln
