@@ -43,32 +43,40 @@ void betragUndZeichen(const QString &text, QString &betrag, QString &zeichen)
 void TstCamtregeln::betraege_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("tabelle"); // empty: no amount
+    QTest::addColumn<QString>("genau"); // empty: no amount
     QTest::addColumn<QString>("meldung"); // negated, for a message
+    QTest::addColumn<QString>("gerundet"); // negated, to the hundredth
     // clang-format off
-    QTest::newRow("ganz") << "1500" << "1500,00" << "\u22121.500,00";
-    QTest::newRow("Punkt ohne Bruch") << "7." << "7,00" << "\u22127,00";
-    QTest::newRow("nur Bruch") << ".5" << "0,50" << "\u22120,50";
-    QTest::newRow("Leerraum") << " 12.3\n" << "12,30" << "\u221212,30";
-    QTest::newRow("dreizehn Stellen") << "9999999999999.99" << "9999999999999,99" << "\u22129.999.999.999.999,99";
-    QTest::newRow("vierzehn Stellen") << "10000000000000" << "" << "";
-    QTest::newRow("sechs Nachkommastellen") << "1.000001" << "" << "";
-    QTest::newRow("Komma") << "1,50" << "" << "";
-    QTest::newRow("Vorzeichen") << "-1" << "" << "";
-    QTest::newRow("zwei Punkte") << "1.2.3" << "" << "";
-    QTest::newRow("leer") << "" << "" << "";
-    QTest::newRow("nur Punkt") << "." << "" << "";
+    QTest::newRow("ganz") << "1500" << "1500,00" << "\u22121.500,00" << "-1500,00";
+    QTest::newRow("Punkt ohne Bruch") << "7." << "7,00" << "\u22127,00" << "-7,00";
+    QTest::newRow("nur Bruch") << ".5" << "0,50" << "\u22120,50" << "-0,50";
+    QTest::newRow("Leerraum") << " 12.3\n" << "12,30" << "\u221212,30" << "-12,30";
+    QTest::newRow("dreizehn Stellen") << "9999999999999.99" << "9999999999999,99" << "\u22129.999.999.999.999,99" << "-9999999999999,99";
+    QTest::newRow("drei Nachkommastellen, halb") << "1.005" << "1,005" << "\u22121,005" << "-1,01";
+    QTest::newRow("knapp unter halb") << "0.00499" << "0,00499" << "\u22120,00499" << "0,00";
+    QTest::newRow("vier Nachkommastellen") << "12.3456" << "12,3456" << "\u221212,3456" << "-12,35";
+    QTest::newRow("fünf Nachkommastellen") << "12.34567" << "12,34567" << "\u221212,34567" << "-12,35";
+    QTest::newRow("aufgerundet über die Stelle") << "9.99999" << "9,99999" << "\u22129,99999" << "-10,00";
+    QTest::newRow("vierzehn Stellen") << "10000000000000" << "" << "" << "";
+    QTest::newRow("sechs Nachkommastellen") << "1.000001" << "" << "" << "";
+    QTest::newRow("Komma") << "1,50" << "" << "" << "";
+    QTest::newRow("Vorzeichen") << "-1" << "" << "" << "";
+    QTest::newRow("zwei Punkte") << "1.2.3" << "" << "" << "";
+    QTest::newRow("leer") << "" << "" << "" << "";
+    QTest::newRow("nur Punkt") << "." << "" << "" << "";
     // clang-format on
 }
 
 void TstCamtregeln::betraege()
 {
     QFETCH(QString, text);
-    QFETCH(QString, tabelle);
+    QFETCH(QString, genau);
     QFETCH(QString, meldung);
+    QFETCH(QString, gerundet);
     const std::optional<qint64> wert = betrag(text);
-    QCOMPARE(wert ? betragText(*wert, false) : QString(), tabelle);
+    QCOMPARE(wert ? betragText(*wert, false) : QString(), genau);
     QCOMPARE(wert ? betragText(-*wert, true) : QString(), meldung);
+    QCOMPARE(wert ? betragText(Camtregeln::gerundet(-*wert), false) : QString(), gerundet);
 }
 
 void TstCamtregeln::aufteilung_data()
