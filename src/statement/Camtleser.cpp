@@ -139,6 +139,13 @@ QString Leser::xmlFehler()
         m_falschKodiert = kodierung.isEmpty() ? QStringLiteral("UTF-8") : kodierung.toString();
         return kodierungsfehler(m_falschKodiert, {}, m_xml.errorString());
     }
+    const QString unbekannt = QCoreApplication::translate("QXmlStream", "Encoding %1 is unsupported");
+    const qsizetype platz = unbekannt.indexOf(u"%1");
+    if (platz >= 0 && m_xml.errorString().startsWith(unbekannt.first(platz))
+        && m_xml.errorString().endsWith(unbekannt.sliced(platz + 2)))
+        return QStringLiteral(
+            "Die camt-Datei ist in einer Kodierung geschrieben, die sich nicht lesen lässt: %1 (%2)")
+            .arg(stelle, m_xml.errorString());
     return QStringLiteral("Die camt-Datei ist fehlerhaft: %1: sie ist kein wohlgeformtes XML (%2)")
         .arg(stelle, m_xml.errorString());
 }

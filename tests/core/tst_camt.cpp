@@ -414,6 +414,10 @@ void TstCamt::kaputteUndFeindlicheDateien_data()
         << "Der Kontoauszug vom 01.03.2024 geht nicht auf: seine Umsätze ergeben zusammen mehr, als ein "
            "Saldo sein kann (Anfangssaldo 0,00, Endsaldo 0,00)."
         << zehnMal + "|0,00";
+    QTest::newRow("unbekannte Kodierung")
+        << QByteArray(gut).replace("UTF-8", "EBCDIC-XY")
+        << "Die camt-Datei ist in einer Kodierung geschrieben, die sich nicht lesen lässt: Zeile 1, Spalte"
+        << QString();
     QTest::newRow("falsch kodiert")
         << QByteArray(gut).replace(">A1<", ">A\xFC<")
         << "Die camt-Datei enthält Zeichen, die in ihrer Kodierung (UTF-8) ungültig "
