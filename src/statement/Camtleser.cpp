@@ -118,7 +118,7 @@ bool Leser::fuettere()
 
 QString kodierungsfehler(QStringView kodierung, const QString &stelle, const QString &bibliothek)
 {
-    return QStringLiteral("Die camt-Datei enthält Zeichen, die in ihrer Kodierung (%1) ungültig sind%2 (%3)")
+    return QStringLiteral("Die camt-Datei enthält Zeichen, die in ihrer Kodierung (%1) ungültig sind%2 (%3).")
         .arg(kodierung, stelle.isEmpty() ? QString() : QStringLiteral(": ") + stelle, bibliothek);
 }
 
@@ -144,9 +144,9 @@ QString Leser::xmlFehler()
     if (platz >= 0 && m_xml.errorString().startsWith(unbekannt.first(platz))
         && m_xml.errorString().endsWith(unbekannt.sliced(platz + 2)))
         return QStringLiteral(
-            "Die camt-Datei ist in einer Kodierung geschrieben, die sich nicht lesen lässt: %1 (%2)")
+            "Die camt-Datei ist in einer Kodierung geschrieben, die sich nicht lesen lässt: %1 (%2).")
             .arg(stelle, m_xml.errorString());
-    return QStringLiteral("Die camt-Datei ist fehlerhaft: %1: sie ist kein wohlgeformtes XML (%2)")
+    return QStringLiteral("Die camt-Datei ist fehlerhaft: %1: sie ist kein wohlgeformtes XML (%2).")
         .arg(stelle, m_xml.errorString());
 }
 
