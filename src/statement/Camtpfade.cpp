@@ -45,7 +45,7 @@ constexpr std::array pfade = {
     Camtpfad { u"Bal/Dt/Dt", E::Text, saldo<&Camtsaldo::datum> },
     Camtpfad { u"Bal/Dt/DtTm", E::Text, saldo<&Camtsaldo::datum> },
     Camtpfad { u"Ntry", E::Eintrag },
-    Camtpfad { u"Ntry/Amt", E::Betrag, eintrag<&T::betrag>, 2, 13, eintrag<&T::waehrung> },
+    Camtpfad { u"Ntry/Amt", E::Betrag, eintrag<&T::betrag>, ersteCamtversion, letzteCamtversion, eintrag<&T::waehrung> },
     Camtpfad { u"Ntry/CdtDbtInd", E::Text, eintrag<&T::zeichen> },
     Camtpfad { u"Ntry/RvslInd", E::Text, eintrag<&T::storno> },
     Camtpfad { u"Ntry/Sts", E::Text, eintrag<&T::status>, 2, 6 },

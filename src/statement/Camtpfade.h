@@ -42,6 +42,9 @@ enum class Camtelement : quint8 {
     Betrag, // a text that must be an amount
 };
 
+inline constexpr int ersteCamtversion = 2; // camt.05x.001.02
+inline constexpr int letzteCamtversion = 13;
+
 // Files an element's text (moved) into the state.
 using Camtablage = void (*)(Camtstand &stand, QString &&text);
 
@@ -50,13 +53,10 @@ struct Camtpfad
     QStringView pfad; // below Stmt, Rpt or Ntfctn
     Camtelement element;
     Camtablage ablage = nullptr; // for Text and Betrag
-    int ab = 2; // the versions that write the path
-    int bis = 13;
+    int ab = ersteCamtversion; // the versions that write the path
+    int bis = letzteCamtversion;
     Camtablage ccy = nullptr; // files the element's currency attribute
 };
-
-inline constexpr int ersteCamtversion = 2;
-inline constexpr int letzteCamtversion = 13;
 
 // The paths of one message ("052", "053" or "054") in one version as a tree,
 // searched one element at a time as the reader descends. Node 0 is Document.
