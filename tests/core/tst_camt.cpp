@@ -356,8 +356,10 @@ void TstCamt::kaputteUndFeindlicheDateien_data()
     QTest::newRow("abgeschnitten") << gut.left(gut.indexOf("</Amt>") + 3)
                                    << "Die Datei ist kein vollständiges camt-Dokument: Zeile 4, Spalte"
                                    << QString();
-    QTest::newRow("nicht wohlgeformt") << QByteArray(gut).replace("</Sts>", "</Status>")
-                                       << "Die camt-Datei ist fehlerhaft: Zeile 4, Spalte " << QString();
+    QTest::newRow("nicht wohlgeformt")
+        << QByteArray(gut).replace("</Sts>", "</Status>")
+        << "Die camt-Datei ist fehlerhaft: Zeile 4, Spalte 147: sie ist kein wohlgeformtes XML ("
+        << QString();
     QTest::newRow("kein camt") << QByteArray(
         "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.001.03\"/>")
                                << "Die Datei ist kein camt-Dokument (camt.052, camt.053 oder camt.054)."
@@ -418,11 +420,10 @@ void TstCamt::kaputteUndFeindlicheDateien_data()
         << QByteArray(gut).replace("UTF-8", "EBCDIC-XY")
         << "Die camt-Datei ist in einer Kodierung geschrieben, die sich nicht lesen lässt: Zeile 1, Spalte"
         << QString();
-    QTest::newRow("falsch kodiert")
-        << QByteArray(gut).replace(">A1<", ">A\xFC<")
-        << "Die camt-Datei enthält Zeichen, die in ihrer Kodierung (UTF-8) ungültig "
-           "sind: Zeile 4, Spalte"
-        << QString();
+    QTest::newRow("falsch kodiert") << QByteArray(gut).replace(">A1<", ">A\xFC<")
+                                    << "Die camt-Datei enthält Zeichen, die in ihrer Kodierung (UTF-8) "
+                                       "ungültig sind: Zeile 4, Spalte 12 ("
+                                    << QString();
 }
 
 void TstCamt::kaputteUndFeindlicheDateien()
