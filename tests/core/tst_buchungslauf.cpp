@@ -355,15 +355,18 @@ void TstBuchungslauf::datumMitUhrzeitImBereich()
 void TstBuchungslauf::zweistelligesJahrBleibtEinJahr()
 {
     // Year 23 is written "15.01.23"; the next row, whose date cannot be read,
-    // keeps that same date, and so does the range test.
-    Testlauf lauf({ "23-01-15;1,00", "kein Datum;2,00", "2023-02-01;3,00" }, { "ed_datum=1", "ed_betrag=2" });
+    // keeps that same date, and so does the range test. Half the rows hold
+    // real dates, or the column check would stop the run first.
+    Testlauf lauf({ "23-01-15;1,00", "kein Datum;2,00", "2023-02-01;3,00", "2023-02-02;4,00" },
+        { "ed_datum=1", "ed_betrag=2" });
     QVERIFY(lauf.starten().bestanden());
-    QCOMPARE(lauf.spalte(Datum_), QStringList { "01.02.2023" });
+    QCOMPARE(lauf.spalte(Datum_), (QStringList { "01.02.2023", "02.02.2023" }));
 
-    Testlauf ohneBereich(
-        { "23-01-15;1,00", "kein Datum;2,00" }, { "ed_datum=1", "ed_betrag=2", "ed_datumvon=01.01.0001" });
+    Testlauf ohneBereich({ "23-01-15;1,00", "kein Datum;2,00", "2023-02-01;3,00", "2023-02-02;4,00" },
+        { "ed_datum=1", "ed_betrag=2", "ed_datumvon=01.01.0001" });
     QVERIFY(ohneBereich.starten().bestanden());
-    QCOMPARE(ohneBereich.spalte(Datum_), (QStringList { "15.01.23", "15.01.23" }));
+    QCOMPARE(
+        ohneBereich.spalte(Datum_), (QStringList { "15.01.23", "15.01.23", "01.02.2023", "02.02.2023" }));
 }
 
 void TstBuchungslauf::keinNulInDenTexten()
