@@ -131,6 +131,7 @@ private Q_SLOTS:
     void echteReferenz_data();
     void echteReferenz();
     void vermerkNichtGeschrieben();
+    void beschaedigtImLauf();
     void meldungen_data();
     void meldungen();
     void fingerabdruckFest();
@@ -624,6 +625,47 @@ void TstJournal::vermerkNichtGeschrieben()
     QVERIFY(sql(m_pfad, "DROP TRIGGER kein_vermerk"));
     Testlauf lauf(zeilen, formular);
     QCOMPARE(staende(abgeglichen(lauf.eingabe, m_journal)), QStringLiteral("VN"));
+}
+
+void TstJournal::beschaedigtImLauf()
+{
+    const QStringList zeilen { QStringLiteral("01.03.2024;-1;A"), QStringLiteral("02.03.2024;-2;B") };
+    QVERIFY(senden(zeilen.mid(0, 1)).bestanden());
+    // Damaged while the journal is open: the records table's root page is
+    // overwritten on disk, and another writer makes the send read its pages
+    // afresh at its next write.
+    QVERIFY(sql(m_pfad, "PRAGMA wal_checkpoint(TRUNCATE)"));
+    int seite = 0;
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(m_pfad).constData(), &db);
+        sqlite3_stmt *a = nullptr;
+        sqlite3_prepare_v2(
+            db, "SELECT rootpage FROM sqlite_schema WHERE name = 'eintraege'", -1, &a, nullptr);
+        if (sqlite3_step(a) == SQLITE_ROW)
+            seite = sqlite3_column_int(a, 0);
+        sqlite3_finalize(a);
+        sqlite3_close(db);
+    }
+    QVERIFY(seite > 1);
+    QFile f(m_pfad);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((seite - 1) * 4096));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    QVERIFY(sql(m_pfad, "UPDATE laeufe SET datei = datei"));
+
+    const Laufergebnis ergebnis = senden(zeilen);
+    QCOMPARE(ergebnis.art, Laufergebnis::Art::Senkenfehler);
+    QVERIFY2(
+        ergebnis.meldung.contains(QStringLiteral("Die Datei ist beschädigt.")), qPrintable(ergebnis.meldung));
+    QVERIFY2(!ergebnis.meldung.contains(QStringLiteral("an Finoxa übergeben werden")),
+        qPrintable(ergebnis.meldung));
+    QCOMPARE(m_uebergeben.size(), 1);
+    // Nothing more went into it: the run's end was not written either.
+    const Ergebnis<QList<Laufeintrag>> laeufe = m_journal.laeufe();
+    QVERIFY(laeufe.ok());
+    QCOMPARE(laeufe.wert().first().zustand, Laufzustand::Laeuft);
 }
 
 void TstJournal::meldungen_data()
