@@ -1,5 +1,6 @@
 #include "Zipdatei.h"
 #include "booking/Auswertung.h"
+#include "layouts/Dateiprobe.h"
 #include "statement/Camtdatei.h"
 #include "statement/Camtleser.h"
 
@@ -558,6 +559,28 @@ void TstCamt::zipFehler_data()
         << "„a.xml“ in der ZIP-Datei: Die Datei ist kein vollständiges camt-Dokument";
     QTest::newRow("abgeschnitten") << zipMit({ { "a.xml", dokument({ konto() }) } }).chopped(10)
                                    << "Die ZIP-Datei lässt sich nicht lesen";
+    // libzip's own words ("Not a zip archive", "CRC error", …) reach no user.
+    QTest::newRow("keine ZIP-Datei") << QByteArray("PK\x03\x04 und dann nichts mehr")
+                                     << "Die ZIP-Datei lässt sich nicht lesen: sie ist keine ZIP-Datei.";
+    const QByteArray gut = zipMit({ { "a.xml", dokument({ konto() }) } });
+    // The central directory claims a second member the zip does not hold.
+    QByteArray zweiEintraege = gut;
+    const qsizetype ende = zweiEintraege.lastIndexOf("PK\x05\x06");
+    zweiEintraege[ende + 8] = 2;
+    zweiEintraege[ende + 10] = 2;
+    QTest::newRow("Inhaltsverzeichnis passt nicht")
+        << zweiEintraege
+        << "Die ZIP-Datei lässt sich nicht lesen: ihr Inhaltsverzeichnis passt nicht zu ihrem Inhalt, sie "
+           "ist beschädigt.";
+    QByteArray falschePruefsumme = gut;
+    falschePruefsumme[falschePruefsumme.indexOf("PK\x01\x02") + 16] ^= 0x55;
+    falschePruefsumme[falschePruefsumme.indexOf("PK\x03\x04") + 14] ^= 0x55;
+    QTest::newRow("Prüfsumme") << falschePruefsumme
+                               << "„a.xml“ in der ZIP-Datei lässt sich nicht entpacken: ihre Prüfsumme "
+                                  "stimmt nicht, sie ist beschädigt.";
+    QTest::newRow("verschlüsselt") << zipMit({ { "a.xml", dokument({ konto() }) } }, "geheim")
+                                   << "„a.xml“ in der ZIP-Datei lässt sich nicht entpacken: sie ist "
+                                      "verschlüsselt. Bitte die ZIP-Datei ohne Passwort speichern.";
 }
 
 void TstCamt::zipFehler()
@@ -567,6 +590,7 @@ void TstCamt::zipFehler()
     const Ergebnis<Umsatzinhalt> inhalt = leseCamtZip(archiv);
     QVERIFY(!inhalt.ok());
     QVERIFY2(inhalt.meldung().startsWith(meldung), qPrintable(inhalt.meldung()));
+    QVERIFY2(!inhalt.meldung().contains(QStringLiteral("libzip")), qPrintable(inhalt.meldung()));
 }
 
 void TstCamt::dateiartNachInhalt_data()
@@ -581,6 +605,16 @@ void TstCamt::dateiartNachInhalt_data()
     QTest::newRow("CSV, das camt erwähnt")
         << QByteArray("Datum;Text\n01.03.2024;urn:iso:std:iso:20022:tech:xsd:camt.053\n") << Dateiart::Text;
     QTest::newRow("ZIP") << QByteArray("PK\x03\x04rest", 8) << Dateiart::Zip;
+    // The root element after 4 KiB of blanks or a comment is still camt,
+    // for the loader as for layout recognition.
+    const QByteArray ganz = dokument({ konto() + ntry("1", "CRDT") });
+    const qsizetype wurzel = ganz.indexOf("<Document");
+    QTest::newRow("Wurzel nach vielen Leerzeilen")
+        << ganz.first(wurzel) + QByteArray(5000, '\n') + ganz.sliced(wurzel) << Dateiart::Camt;
+    QTest::newRow("Wurzel nach langem Kommentar") << ganz.first(wurzel) + "<!--" + QByteArray(20000, 'x')
+            + "-->\n" + ganz.sliced(wurzel) << Dateiart::Camt;
+    QTest::newRow("Wurzel erst nach 64 KiB")
+        << ganz.first(wurzel) + QByteArray(70000, ' ') + ganz.sliced(wurzel) << Dateiart::Text;
 }
 
 void TstCamt::dateiartNachInhalt()
@@ -588,6 +622,17 @@ void TstCamt::dateiartNachInhalt()
     QFETCH(QByteArray, anfang);
     QFETCH(Dateiart, art);
     QCOMPARE(dateiartVon(anfang), art);
+    // The loader, reading the file, and recognition, reading its probe,
+    // take it for the same.
+    QTemporaryDir ordner;
+    QFile datei(ordner.filePath("auszug.dat"));
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.write(anfang);
+    datei.close();
+    QCOMPARE(dateiart(datei.fileName()), art);
+    const Ergebnis<Dateiprobe> probe = liesDateiprobe(datei.fileName());
+    QVERIFY(probe.ok());
+    QCOMPARE(probe.wert().zeilen.value(0) == umsatzUeberschriften().join(u'\t'), art != Dateiart::Text);
 }
 
 void TstCamt::tabelleLaesstNichtGebuchteAus()
