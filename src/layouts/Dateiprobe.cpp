@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+// The probe holds all that decides whether a file is camt or a zip, so that
+// recognition and loading never take one file for two things.
+static_assert(probengroesse >= dateiartProbe);
+
 namespace {
 
 bool istLeerraum(QChar c) { return c.isSpace() || c == QChar(0xFEFF); }

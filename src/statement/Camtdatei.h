@@ -11,8 +11,12 @@
 #include <QString>
 #include <QStringList>
 
-// What a statement file is, told by its content rather than its name.
+// What a statement file is, told by its content rather than its name: by
+// its first dateiartProbe bytes, whoever asks. A camt file's root element
+// may stand after a long comment or many blanks.
 enum class Dateiart { Text, Camt, Zip };
+inline constexpr qsizetype dateiartProbe = 64 * 1024;
+// Looks at no more than dateiartProbe bytes of `anfang`.
 Dateiart dateiartVon(QByteArrayView anfang);
 // Text also for a file that cannot be read: the text loader says why.
 Dateiart dateiart(const QString &pfad);
