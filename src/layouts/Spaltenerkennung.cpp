@@ -168,7 +168,7 @@ public:
                 n = it.key();
         m_feldanzahl = n;
         for (qsizetype i = bild.kopfzeile + 1; i < bild.zellen.size(); ++i)
-            if (bild.zellen[i].size() == n)
+            if (bild.zellen[i].size() == n && !istSaldozeile(bild.zellen[i]))
                 m_zeilen << i;
     }
 
@@ -221,7 +221,9 @@ public:
                                 .arg(name(d), name(k)));
                 continue;
             }
-            const int ordnung = vergleiche(d, k);
+            // A timestamp of the booking ("28.06.2013 00:00:30:989") names its day.
+            const int stempel = zeitstempel(d, k);
+            const int ordnung = stempel != 0 ? stempel : vergleiche(d, k);
             if (ordnung > 0)
                 d = waehleDatum(k, d);
             else if (ordnung == 0)
@@ -321,11 +323,27 @@ public:
 
     void klient()
     {
-        const QList<qsizetype> gewaehlt = klienten();
+        QList<qsizetype> gewaehlt = klienten();
+        // An account number under a heading such as "Tegenrekening" names no payee.
+        if (gewaehlt.size() == 1 && istKontonummernspalte(gewaehlt.front())) {
+            for (qsizetype k = 0; k < m_feldanzahl; ++k) {
+                if (k != gewaehlt.front() && istKlientenspalte(k) && nenntKlient(m_bild.ueberschrift(k))
+                    && !istKontonummernspalte(k)) {
+                    m_f.text(ed_klient) = Text::ganzzahlAlsText(k + 1);
+                    gewaehlt = { k };
+                    break;
+                }
+            }
+            if (istKontonummernspalte(gewaehlt.front())) {
+                zweifel(QStringLiteral("%1 hält Kontonummern; wer der Empfänger ist, bleibt offen.")
+                            .arg(name(gewaehlt.front())));
+                return;
+            }
+        }
         // The same text on every line under a heading such as "Description",
         // beside "Description 2" with short texts that differ: an account's
         // name, not the payee.
-        if (gewaehlt.size() == 1 && m_zeilen.size() >= 3
+        if (gewaehlt.size() == 1 && m_zeilen.size() >= 2
             && gleicheWerte(gewaehlt.front(), gewaehlt.front(), true)) {
             const qsizetype g = gewaehlt.front();
             const QString stamm = einfach(m_bild.ueberschrift(g)).left(4);
@@ -386,6 +404,21 @@ private:
         for (const QStringView teil : QStringView(m_f.text(ed_klient)).split(u',', Qt::SkipEmptyParts))
             liste << Text::fuehrendeGanzzahl(teil.trimmed()) - 1;
         return liste;
+    }
+
+    bool istKontonummernspalte(qsizetype k) const
+    {
+        static const QRegularExpression iban(QStringLiteral("^[A-Z]{2}\\d{2}[A-Z0-9 ]{8,}$"));
+        qsizetype nummern = 0;
+        qsizetype voll = 0;
+        for (const qsizetype i : std::as_const(m_zeilen)) {
+            const QString z = QString(zelle(i, k)).remove(u'"').trimmed();
+            if (z.isEmpty())
+                continue;
+            ++voll;
+            nummern += iban.match(z).hasMatch();
+        }
+        return voll > 0 && nummern * 2 > voll;
     }
 
     qsizetype mittlereLaenge(qsizetype k) const
@@ -467,6 +500,28 @@ private:
         if (wk < 0 || wb < 0 || wk == wb)
             return wk >= 0 && keinBuchungsbetrag(m_bild.ueberschrift(wk));
         return gleicheWerte(wb, wb, true) && !gleicheWerte(wk, wb);
+    }
+
+    // -1 when a column of timestamps starts with a's dates on every line and
+    // not always with b's, 1 the other way round, else 0.
+    int zeitstempel(qsizetype a, qsizetype b) const
+    {
+        for (qsizetype t = 0; t < m_feldanzahl; ++t) {
+            if (t == a || t == b || m_zeilen.isEmpty())
+                continue;
+            bool mitA = true;
+            bool mitB = true;
+            for (const qsizetype i : std::as_const(m_zeilen)) {
+                const QString z = zelle(i, t);
+                const QString da = zelle(i, a);
+                const QString db = zelle(i, b);
+                mitA = mitA && z.size() > da.size() && z.startsWith(da);
+                mitB = mitB && z.size() > db.size() && z.startsWith(db);
+            }
+            if (mitA != mitB)
+                return mitA ? -1 : 1;
+        }
+        return 0;
     }
 
     // 1 when `a` is sometimes after `b` and never before it, -1 the other
