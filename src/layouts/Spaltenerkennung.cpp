@@ -276,8 +276,18 @@ public:
         }
         if (!einer)
             zweifel(QStringLiteral("Keine Zeile hat einen Betrag."));
-        if (s < 0 && !negativ && !m_zeilen.isEmpty())
+        if (const qsizetype sh = spalteVon(m_f, ed_soll_haben); sh >= 0) {
+            // The run reads "S" as a debit, and nothing else.
+            for (const qsizetype i : std::as_const(m_zeilen)) {
+                const QString z = QString(zelle(i, sh)).remove(u'"').trimmed().toUpper();
+                if (!z.isEmpty() && z != u"S" && z != u"H") {
+                    zweifel(QStringLiteral("%1 kennzeichnet die Richtung mit „%2“.").arg(name(sh), z));
+                    break;
+                }
+            }
+        } else if (s < 0 && !negativ && !m_zeilen.isEmpty()) {
             vorzeichen(b);
+        }
         for (qsizetype k = 0; k < m_bild.spaltenzahl(); ++k) {
             if (k == b || k == s || !istBetragsspalte(k) || keinBuchungsbetrag(m_bild.ueberschrift(k)))
                 continue;
@@ -304,9 +314,14 @@ public:
             for (const qsizetype i : std::as_const(m_zeilen))
                 if (const QString z = zelle(i, k).remove(u'"').toUpper(); !z.isEmpty())
                     werte.insert(z);
-            if (werte.isEmpty() || werte.size() > 2
-                || !std::all_of(
-                    werte.cbegin(), werte.cend(), [](const QString &w) { return kennzeichen.contains(w); }))
+            // Two short codes, whichever: "X"/"Y" may mean debit and credit as well.
+            const auto kurz = [](const QString &w) {
+                return w.size() <= 6
+                    && std::none_of(w.cbegin(), w.cend(), [](QChar c) { return c.isDigit(); });
+            };
+            const bool zwei = werte.size() == 2 && std::all_of(werte.cbegin(), werte.cend(), kurz);
+            const bool eines = werte.size() == 1 && kennzeichen.contains(*werte.cbegin());
+            if (!zwei && !eines)
                 continue;
             if (std::all_of(
                     werte.cbegin(), werte.cend(), [](const QString &w) { return w == u"S" || w == u"H"; })) {
@@ -315,8 +330,9 @@ public:
             }
             QStringList liste = werte.values();
             liste.sort();
-            zweifel(QStringLiteral("Kein Betrag in %1 ist negativ, %2 kennzeichnet die Richtung mit „%3“.")
-                        .arg(name(b), name(k), liste.join(QStringLiteral("“/„"))));
+            zweifel(
+                QStringLiteral("Kein Betrag in %1 ist negativ; %2 könnte mit „%3“ die Richtung kennzeichnen.")
+                    .arg(name(b), name(k), liste.join(QStringLiteral("“/„"))));
             return;
         }
     }
