@@ -211,7 +211,7 @@ void TstSpaltenerkennung::ohneBankformat()
     };
     QVERIFY2(ohneKlient(ist) == ohneKlient(soll),
         qPrintable(alleine.zusammenfassung() + u"\n" + ohneKlient(ist).join(u" | ") + u"\n"
-                   + ohneKlient(soll).join(u" | ")));
+            + ohneKlient(soll).join(u" | ")));
     for (qsizetype i = 0; i < std::min(ist.size(), soll.size()); ++i) {
         const QString a = ist[i].section(u' ', 2).simplified();
         const QString b = soll[i].section(u' ', 2).simplified();

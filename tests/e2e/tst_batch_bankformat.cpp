@@ -148,7 +148,7 @@ void TstBatchBankformat::nichtAngewandt_data()
            u"früher, mal das andere; welches das Buchungsdatum ist, bleibt offen.\n"
            u"Es wird nichts übergeben. Die vorgeschlagenen Spalten, nach Prüfung anzugeben statt --layout "
            u"auto:\n"
-           u"--set 'Separator=;' --set Encoding=0 --set Startpos= --set Datum=1 --set Valuta=2 --set "
+           u"--set 'Separator=;' --set Encoding=2 --set Startpos= --set Datum=1 --set Valuta=2 --set "
            u"Betrag=4 "
            u"--set Soll= --set Soll/Haben= --set Klient=3 --set Kat= --set Komm1=3 --set Komm2= --set Komm3= "
            u"--set Komm4= --set Datumsfolge=automatisch\n"_s;
