@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <array>
 #include <memory>
@@ -47,6 +48,19 @@ QString centText(qint64 cent, bool tausender)
     return zeichen + ganz + u',' + QString::number(betrag % 100).rightJustified(2, u'0');
 }
 
+// "2024-01-31", as the camt reader writes its days.
+QString isoTag(const QDate &datum)
+{
+    int jahr = 0;
+    int monat = 0;
+    int tag = 0;
+    datum.getDate(&jahr, &monat, &tag);
+    const char16_t text[] = { char16_t(u'0' + jahr / 1000 % 10), char16_t(u'0' + jahr / 100 % 10),
+        char16_t(u'0' + jahr / 10 % 10), char16_t(u'0' + jahr % 10), u'-', char16_t(u'0' + monat / 10),
+        char16_t(u'0' + monat % 10), u'-', char16_t(u'0' + tag / 10), char16_t(u'0' + tag % 10) };
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
 QString tagText(const QDate &datum) { return datum.toString(QStringLiteral("dd.MM.yyyy")); }
 
 // One cell: white space runs become one blank and a double quote a single
@@ -70,6 +84,15 @@ void haengeZelleAn(QStringView text, QString &zeile)
     if (aus > zeile.data() + anfang && aus[-1] == u' ')
         --aus;
     zeile.truncate(aus - zeile.data());
+}
+
+// Appends with room to spare: QByteArray's own append makes room for
+// exactly what it is given, and the table would be copied whole each time.
+void haengeAn(QByteArray &ziel, QByteArrayView mehr)
+{
+    if (ziel.capacity() - ziel.size() < mehr.size())
+        ziel.reserve(std::max(ziel.size() + mehr.size(), 2 * ziel.capacity()));
+    ziel.append(mehr);
 }
 
 // YYMMDD; the century as SWIFT files mean it.
@@ -151,17 +174,19 @@ Saldo saldoAus(QByteArrayView text)
 constexpr std::array sepaSchluessel = { u"EREF+", u"KREF+", u"MREF+", u"CRED+", u"DEBT+", u"SVWZ+", u"ABWA+",
     u"ABWE+", u"OAMT+", u"COAM+", u"IBAN+", u"BIC+" };
 
-// Where the first keyword at or after `von` starts, and its length.
+// Where the first keyword at or after `von` starts, and its length: each
+// '+' is looked at, not each keyword searched for.
 std::pair<qsizetype, qsizetype> naechsterSchluessel(QStringView text, qsizetype von)
 {
-    std::pair<qsizetype, qsizetype> erster { -1, 0 };
-    for (const char16_t *schluessel : sepaSchluessel) {
-        const QStringView s(schluessel);
-        const qsizetype i = text.indexOf(s, von);
-        if (i >= 0 && (erster.first < 0 || i < erster.first))
-            erster = { i, s.size() };
+    for (qsizetype plus = text.indexOf(u'+', von); plus >= 0; plus = text.indexOf(u'+', plus + 1)) {
+        for (const char16_t *schluessel : sepaSchluessel) {
+            const QStringView s(schluessel);
+            if (plus + 1 >= s.size() && plus + 1 - s.size() >= von
+                && text.sliced(plus + 1 - s.size(), s.size()) == s)
+                return { plus + 1 - s.size(), s.size() };
+        }
     }
-    return erster;
+    return { -1, 0 };
 }
 
 // Lines joined as free text: banks cut their lines at 65 characters, so a
@@ -211,8 +236,8 @@ struct Angaben
 Angaben deutsch(const QString &text)
 {
     Angaben angaben;
-    QStringList zweck2x;
-    QStringList zweck6x;
+    QVarLengthArray<QStringView, 16> zweck2x;
+    QVarLengthArray<QStringView, 4> zweck6x;
     QString name;
     qsizetype i = text.indexOf(u'?');
     while (i >= 0 && i + 2 < text.size()) {
@@ -232,9 +257,9 @@ Angaben deutsch(const QString &text)
         if (code == 0)
             angaben.buchungstext = inhalt.toString();
         else if (code >= 20 && code <= 29)
-            zweck2x << inhalt.toString();
+            zweck2x.append(inhalt);
         else if (code >= 60 && code <= 63)
-            zweck6x << inhalt.toString();
+            zweck6x.append(inhalt);
         else if (code == 31)
             angaben.konto = inhalt.trimmed().toString();
         else if (code == 32 || code == 33)
@@ -242,8 +267,12 @@ Angaben deutsch(const QString &text)
         i = ende;
     }
     angaben.name = name;
-    const QStringList zeilen = zweck2x + zweck6x;
-    QString ohneAbstand = zeilen.join(QString());
+    QVarLengthArray<QStringView, 20> zeilen;
+    zeilen.append(zweck2x.constData(), zweck2x.size());
+    zeilen.append(zweck6x.constData(), zweck6x.size());
+    QString ohneAbstand;
+    for (const QStringView zeile : zeilen)
+        ohneAbstand += zeile;
     if (naechsterSchluessel(ohneAbstand, 0).first >= 0) {
         // SEPA: the lines are one text cut every 27 characters; the purpose is
         // what follows SVWZ+, up to the next keyword.
@@ -394,26 +423,27 @@ Angaben frei(const QStringList &zeilen, const QString &zusatz)
     return angaben;
 }
 
-bool istDeutsch(const QStringList &zeilen)
+bool istDeutsch(const QString &erste)
 {
-    const QString &erste = zeilen.value(0);
     return erste.size() >= 4 && erste[0].isDigit() && erste[1].isDigit() && erste[2].isDigit()
         && erste[3] == u'?';
 }
 
-bool istNiederlaendisch(const QStringList &zeilen)
+bool istNiederlaendisch(const QString &text)
 {
-    const QString &erste = zeilen.value(0);
-    return erste.startsWith(u'/') && naechsterTag(erste, 0).first == 0;
+    return text.startsWith(u'/')
+        && naechsterTag(QStringView(text).first(std::min<qsizetype>(text.size(), 8)), 0).first == 0;
 }
 
-Angaben angabenAus(const QStringList &zeilen, const QString &zusatz)
+// `text` is the :86: with its lines ended by '\n'.
+Angaben angabenAus(QString text, const QString &zusatz)
 {
-    if (istDeutsch(zeilen))
-        return deutsch(zeilen.join(QString()));
-    if (istNiederlaendisch(zeilen))
-        return niederlaendisch(zeilen.join(QString()));
-    return frei(zeilen, zusatz);
+    if (istDeutsch(text) || istNiederlaendisch(text)) {
+        // Banks break these lines anywhere, even inside "?2" "5".
+        text.remove(u'\n');
+        return istDeutsch(text) ? deutsch(text) : niederlaendisch(text);
+    }
+    return frei(text.split(u'\n'), zusatz);
 }
 
 struct Eintrag
@@ -424,7 +454,7 @@ struct Eintrag
     qint64 cent = 0;
     QString bankreferenz;
     QString zusatz; // the second :61: line
-    QStringList text; // the :86: lines
+    QString text; // the :86:, its lines separated by '\n'
     bool mitText = false;
 };
 
@@ -439,11 +469,11 @@ struct Auszug
     Saldo anfang;
     Saldo ende;
     bool mt942 = false;
-    QByteArray zeilen;
+    int ziel = -1; // the account whose table its lines go to
     qint64 anzahl = 0;
     qint64 summe = 0; // the booked entries, signed
     bool summeGueltig = true;
-    std::vector<qsizetype> statusStellen; // where a "gebucht" cell starts, for an MT942 seen late
+    std::vector<qsizetype> statusStellen; // where a "gebucht" cell starts, for an MT942 told late
     QStringList warnungen;
 };
 
@@ -479,14 +509,16 @@ public:
     const QString &fehler() const { return m_fehler; }
 
 private:
-    bool naechsteZeile(QByteArray &zeile);
+    bool naechsteZeile(QByteArrayView &zeile);
     bool zeile(QByteArrayView zeile);
     bool feldFertig();
     bool eintragFertig();
     bool auszugFertig();
+    Umsatzkonto &ziel();
     bool neuerAuszug();
     bool eintragLesen();
     QString text(QByteArrayView bytes);
+    QByteArrayView erste() const { return QByteArrayView(m_feld).first(m_ersteZeile); }
     bool fehlerBei(qint64 zeile, const QString &grund)
     {
         m_fehler = fehlerText(zeile, grund);
@@ -501,7 +533,9 @@ private:
     qint64 m_zeilennummer = 0;
 
     QByteArray m_tag; // of the open field; empty outside one
-    QList<QByteArray> m_feld; // its lines, the first without the tag
+    QByteArray m_feld; // its lines, the first without the tag, separated by '\n'
+    qsizetype m_feldzeilen = 0;
+    qsizetype m_ersteZeile = 0; // where the first line ends
     qint64 m_feldzeile = 0;
     bool m_envelope942 = false;
 
@@ -541,7 +575,7 @@ QString Leser::text(QByteArrayView bytes)
 }
 
 // The next line without its end (LF, CRLF or CR); false at the end of the file.
-bool Leser::naechsteZeile(QByteArray &zeile)
+bool Leser::naechsteZeile(QByteArrayView &zeile)
 {
     while (true) {
         const char *anfang = m_puffer.constData() + m_pos;
@@ -550,7 +584,7 @@ bool Leser::naechsteZeile(QByteArray &zeile)
         while (i < rest && anfang[i] != '\n' && anfang[i] != '\r')
             ++i;
         if (i < rest && !(anfang[i] == '\r' && i + 1 == rest && !m_dateiende)) {
-            zeile = QByteArray(anfang, i);
+            zeile = QByteArrayView(anfang, i);
             m_pos += i + (anfang[i] == '\r' && i + 1 < rest && anfang[i + 1] == '\n' ? 2 : 1);
             ++m_zeilennummer;
             return true;
@@ -558,7 +592,7 @@ bool Leser::naechsteZeile(QByteArray &zeile)
         if (m_dateiende) {
             if (rest == 0)
                 return false;
-            zeile = QByteArray(anfang, rest);
+            zeile = QByteArrayView(anfang, rest);
             m_pos = m_puffer.size();
             ++m_zeilennummer;
             return true;
@@ -587,29 +621,29 @@ bool Leser::naechsteZeile(QByteArray &zeile)
 
 bool Leser::lies()
 {
-    QByteArray roh;
+    QByteArrayView roh;
+    QByteArray sauber;
     while (naechsteZeile(roh)) {
         if (m_zeilennummer == 1 && roh.startsWith("\xEF\xBB\xBF"))
-            roh.remove(0, 3);
+            roh = roh.sliced(3);
         if (roh.size() > hoechsteZeilenlaenge)
             return fehlerBei(m_zeilennummer,
                 QStringLiteral("die Zeile ist länger als %1 Zeichen.").arg(hoechsteZeilenlaenge));
         // SOH and ETX around a message, and any other control character, are no text.
         bool steuer = false;
-        for (const char c : std::as_const(roh))
+        for (const char c : roh)
             if (uchar(c) < 0x20 || c == 0x7F) {
                 steuer = true;
                 break;
             }
         if (steuer) {
-            QByteArray sauber;
-            sauber.reserve(roh.size());
-            for (const char c : std::as_const(roh))
+            sauber.resize(0);
+            for (const char c : roh)
                 if (c == '\t')
                     sauber += ' ';
                 else if (uchar(c) >= 0x20 && c != 0x7F)
                     sauber += c;
-            roh = std::move(sauber);
+            roh = sauber;
         }
         if (!zeile(roh))
             return false;
@@ -652,20 +686,23 @@ bool Leser::zeile(QByteArrayView z)
             if (!feldFertig())
                 return false;
             m_tag = z.sliced(1, ende - 1).toByteArray();
-            m_feld.clear();
-            m_feld << z.sliced(ende + 1).toByteArray();
+            m_feld = z.sliced(ende + 1).toByteArray();
+            m_ersteZeile = m_feld.size();
+            m_feldzeilen = 1;
             m_feldzeile = m_zeilennummer;
             return true;
         }
     }
     if (m_tag.isEmpty())
         return true; // "ABNANL2A", "940", blank lines: no content
-    if (m_feld.size() >= hoechsteFeldzeilen)
+    if (m_feldzeilen >= hoechsteFeldzeilen)
         return fehlerBei(m_zeilennummer,
             QStringLiteral("das Feld :%1: hat mehr als %2 Zeilen.")
                 .arg(QString::fromLatin1(m_tag))
                 .arg(hoechsteFeldzeilen));
-    m_feld << z.toByteArray();
+    m_feld += '\n';
+    m_feld += z;
+    ++m_feldzeilen;
     return true;
 }
 
@@ -685,8 +722,7 @@ bool Leser::feldFertig()
     if (tag == "86") {
         if (m_eintrag && !m_eintrag->mitText && !m_nachSchluss) {
             m_eintrag->mitText = true;
-            for (const QByteArray &zeile : std::as_const(m_feld))
-                m_eintrag->text << text(zeile);
+            m_eintrag->text = text(m_feld);
         }
         return true;
     }
@@ -694,7 +730,7 @@ bool Leser::feldFertig()
         return false;
     if (!m_auszug.offen)
         return true; // fields before the first statement: nothing to go by
-    const QByteArrayView wert = m_feld.value(0);
+    const QByteArrayView wert = erste();
     if (tag == "25") {
         m_auszug.konto = kontoAus(text(wert));
     } else if (tag == "28C" || tag == "28") {
@@ -728,7 +764,7 @@ bool Leser::neuerAuszug()
     m_auszug = {};
     m_auszug.offen = true;
     m_auszug.zeile = m_feldzeile;
-    m_auszug.referenz = text(m_feld.value(0)).trimmed();
+    m_auszug.referenz = text(erste()).trimmed();
     m_auszug.mt942 = m_envelope942;
     m_nachSchluss = false;
     ++m_auszuege;
@@ -742,7 +778,7 @@ bool Leser::eintragLesen()
     if (!m_auszug.offen)
         return fehlerBei(
             m_feldzeile, QStringLiteral("ein Umsatz (:61:) steht vor dem ersten Auszug (:20:)."));
-    const QByteArrayView z = m_feld.value(0);
+    const QByteArrayView z = erste();
     const auto falsch = [&](const QString &grund) {
         return fehlerBei(m_feldzeile,
             QStringLiteral("der Umsatz „:61:%1“ %2")
@@ -805,10 +841,8 @@ bool Leser::eintragLesen()
     const QByteArrayView referenzen = z.sliced(std::min(pos, z.size()));
     if (const qsizetype trenner = referenzen.indexOf("//"); trenner >= 0)
         e.bankreferenz = echteReferenz(text(referenzen.sliced(trenner + 2)));
-    QStringList zusatz;
-    for (qsizetype i = 1; i < m_feld.size(); ++i)
-        zusatz << text(m_feld[i]).trimmed();
-    e.zusatz = zusatz.join(u' ').trimmed();
+    if (m_feldzeilen > 1)
+        e.zusatz = text(QByteArrayView(m_feld).sliced(m_ersteZeile + 1)).simplified();
     m_eintrag = std::move(e);
     return true;
 }
@@ -817,24 +851,24 @@ bool Leser::eintragFertig()
 {
     if (!m_eintrag)
         return true;
-    const Eintrag e = std::move(*m_eintrag);
+    Eintrag e = std::move(*m_eintrag);
     m_eintrag.reset();
-    const Angaben angaben = angabenAus(e.text, e.zusatz);
-    QString konto = angaben.konto;
-    if (konto.isEmpty() && istIban(e.zusatz))
-        konto = e.zusatz; // Rabobank: the other party's IBAN on the second line
+    const Angaben angaben = angabenAus(std::move(e.text), e.zusatz);
+    QString gegenkonto = angaben.konto;
+    if (gegenkonto.isEmpty() && istIban(e.zusatz))
+        gegenkonto = e.zusatz; // Rabobank: the other party's IBAN on the second line
     QString &zeile = m_zeile;
     zeile.resize(0);
     const auto zelle = [&](QStringView text, bool letzte = false) {
         haengeZelleAn(text, zeile);
         zeile += letzte ? u'\n' : u'\t';
     };
-    zelle(e.buchungstag.toString(Qt::ISODate));
-    zelle(e.valuta.toString(Qt::ISODate));
+    zelle(isoTag(e.buchungstag));
+    zelle(isoTag(e.valuta));
     zelle(centText(e.cent, false));
     zelle(m_auszug.waehrung);
     zelle(angaben.name);
-    zelle(konto);
+    zelle(gegenkonto);
     zelle(angaben.zweck);
     zelle(angaben.buchungstext);
     const qsizetype status = zeile.size();
@@ -843,16 +877,39 @@ bool Leser::eintragFertig()
     zelle(m_auszug.konto);
     zelle(m_auszug.nummer.isEmpty() ? m_auszug.referenz : m_auszug.referenz + u' ' + m_auszug.nummer, true);
     const QByteArray vorne = QStringView(zeile).first(status).toUtf8();
+    Umsatzkonto &konto = ziel();
     if (!m_auszug.mt942) {
         // Where the status cell starts, should an MT942 say so only at its end.
-        m_auszug.statusStellen.push_back(m_auszug.zeilen.size() + vorne.size());
+        m_auszug.statusStellen.push_back(konto.zeilen.size() + vorne.size());
         m_auszug.summeGueltig
             = m_auszug.summeGueltig && !__builtin_add_overflow(m_auszug.summe, e.cent, &m_auszug.summe);
     }
-    m_auszug.zeilen += vorne;
-    m_auszug.zeilen += QStringView(zeile).sliced(status).toUtf8();
+    haengeAn(konto.zeilen, vorne);
+    haengeAn(konto.zeilen, QStringView(zeile).sliced(status).toUtf8());
+    ++konto.anzahl;
     ++m_auszug.anzahl;
     return true;
+}
+
+// The account of the open statement, added at its first line.
+Umsatzkonto &Leser::ziel()
+{
+    QList<Umsatzkonto> &konten = m_inhalt.konten;
+    if (m_auszug.ziel < 0) {
+        const QString kennung = kontoOhneLeer(m_auszug.konto);
+        qsizetype k = 0;
+        while (k < konten.size() && kontoOhneLeer(konten[k].kennung) != kennung)
+            ++k;
+        if (k == konten.size()) {
+            konten.append({ m_auszug.konto, {}, 0, {} });
+            // A file's table is about as long as the file: room for it at
+            // once saves copying it as it grows. Untouched room costs no memory.
+            if (!m_quelle.isSequential())
+                konten.back().zeilen.reserve(std::min(m_quelle.size(), hoechsteDateigroesse) + 4096);
+        }
+        m_auszug.ziel = int(k);
+    }
+    return konten[m_auszug.ziel];
 }
 
 bool Leser::auszugFertig()
@@ -865,18 +922,21 @@ bool Leser::auszugFertig()
         return fehlerBei(a.zeile,
             QStringLiteral("der Auszug, der hier beginnt, endet ohne Schlusssaldo (:62F:); die Datei ist "
                            "wohl abgeschnitten."));
+    Umsatzkonto &konto = ziel();
     if (a.mt942 && !a.statusStellen.empty()) {
         // Told only after its first entries that it is an interim report.
-        QByteArray neu;
-        qsizetype von = 0;
         const QByteArray gebucht = statusGebucht.toUtf8();
+        const QByteArray vorgemerkt = statusVorgemerkt.toUtf8();
+        QByteArray neu;
+        qsizetype von = a.statusStellen.front();
         for (const qsizetype stelle : a.statusStellen) {
-            neu += QByteArrayView(a.zeilen).sliced(von, stelle - von);
-            neu += statusVorgemerkt.toUtf8();
+            neu += QByteArrayView(konto.zeilen).sliced(von, stelle - von);
+            neu += vorgemerkt;
             von = stelle + gebucht.size();
         }
-        neu += QByteArrayView(a.zeilen).sliced(von);
-        a.zeilen = std::move(neu);
+        neu += QByteArrayView(konto.zeilen).sliced(von);
+        konto.zeilen.truncate(a.statusStellen.front());
+        konto.zeilen += neu;
     }
     if (!a.mt942 && a.anfang.da && a.ende.da && a.summeGueltig) {
         qint64 erwartet = 0;
@@ -886,20 +946,7 @@ bool Leser::auszugFertig()
                                .arg(tagText(a.ende.datum), centText(a.anfang.cent, true),
                                    centText(a.summe, true), centText(a.ende.cent, true));
     }
-    QList<Umsatzkonto> &konten = m_inhalt.konten;
-    const QString kennung = kontoOhneLeer(a.konto);
-    qsizetype k = 0;
-    while (k < konten.size() && kontoOhneLeer(konten[k].kennung) != kennung)
-        ++k;
-    if (k == konten.size())
-        konten.append({ a.konto, {}, 0, {} });
-    Umsatzkonto &ziel = konten[k];
-    if (ziel.zeilen.isEmpty())
-        ziel.zeilen = std::move(a.zeilen);
-    else
-        ziel.zeilen += a.zeilen;
-    ziel.anzahl += a.anzahl;
-    ziel.warnungen += a.warnungen;
+    konto.warnungen += a.warnungen;
     a = {};
     return true;
 }
