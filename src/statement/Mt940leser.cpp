@@ -604,18 +604,26 @@ bool Leser::naechsteZeile(QByteArrayView &zeile)
         }
         m_puffer.remove(0, m_pos);
         m_pos = 0;
-        const QByteArray stueck = m_quelle.read(stueckgroesse);
-        if (stueck.isEmpty()) {
+        const qsizetype vorher = m_puffer.size();
+        m_puffer.resize(vorher + stueckgroesse);
+        const qint64 gelesen = m_quelle.read(m_puffer.data() + vorher, stueckgroesse);
+        m_puffer.resize(vorher + std::max<qint64>(gelesen, 0));
+        if (gelesen < 0) {
+            // Cut off where it stopped, the file would look complete.
+            m_fehler = QStringLiteral("Die Datei lässt sich nicht zu Ende lesen (%1).")
+                           .arg(m_quelle.errorString());
+            return false;
+        }
+        if (gelesen == 0) {
             m_dateiende = true;
             continue;
         }
-        m_gelesen += stueck.size();
+        m_gelesen += gelesen;
         if (m_gelesen > hoechsteDateigroesse) {
             m_fehler = QStringLiteral("Die MT940-Datei ist größer als %1 MB und wird nicht gelesen.")
                            .arg(hoechsteDateigroesse / (1024 * 1024));
             return false;
         }
-        m_puffer += stueck;
     }
 }
 
@@ -650,10 +658,13 @@ bool Leser::lies()
     }
     if (!m_fehler.isEmpty())
         return false;
-    if (!feldFertig() || !auszugFertig())
+    if (!feldFertig() || !eintragFertig() || !auszugFertig())
         return false;
-    if (m_auszuege == 0)
-        return fehlerBei(m_zeilennummer, QStringLiteral("sie enthält keinen Auszug (:20:)."));
+    if (m_auszuege == 0) {
+        m_fehler = QStringLiteral(
+            "Die Datei ist keine vollständige MT940-Datei: sie enthält keinen Auszug (:20:).");
+        return false;
+    }
     return true;
 }
 
