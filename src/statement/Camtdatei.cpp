@@ -1,6 +1,7 @@
 #include "statement/Camtdatei.h"
 
 #include "statement/Laden.h"
+#include "statement/Mt940leser.h"
 #include "statement/Zipbibliothek.h"
 
 #include <QFile>
@@ -121,7 +122,9 @@ Dateiart dateiartVon(QByteArrayView anfang)
 {
     if (anfang.startsWith("PK\x03\x04") || anfang.startsWith("PK\x05\x06"))
         return Dateiart::Zip;
-    return siehtAusWieCamt(anfang) ? Dateiart::Camt : Dateiart::Text;
+    if (siehtAusWieCamt(anfang))
+        return Dateiart::Camt;
+    return siehtAusWieMt940(anfang) ? Dateiart::Mt940 : Dateiart::Text;
 }
 
 Dateiart dateiart(const QString &pfad)
@@ -233,7 +236,10 @@ Ergebnis<Umsatzinhalt> leseCamtDatei(const QString &pfad)
         return Fehler {
             QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen (%2).").arg(pfad, datei.errorString())
         };
-    if (dateiartVon(datei.peek(anfangsgroesse)) == Dateiart::Zip) {
+    const Dateiart art = dateiartVon(datei.peek(anfangsgroesse));
+    if (art == Dateiart::Mt940)
+        return leseMt940(datei);
+    if (art == Dateiart::Zip) {
         if (datei.size() > hoechsteZipgroesse)
             return Fehler { QStringLiteral("Die ZIP-Datei ist größer als %1 MB und wird nicht gelesen.")
                                 .arg(mb(hoechsteZipgroesse)) };
@@ -274,6 +280,11 @@ QStringList camtWarnungen(const Umsatzinhalt &inhalt, qsizetype konto)
     if (konto >= 0 && konto < inhalt.konten.size())
         warnungen += inhalt.konten[konto].warnungen;
     return warnungen;
+}
+
+QString tabellenleser(Dateiart art)
+{
+    return art == Dateiart::Mt940 ? QStringLiteral("MT940-Datei") : QString();
 }
 
 Statusregel camtStatusregel()

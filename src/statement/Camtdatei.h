@@ -12,7 +12,7 @@
 #include <QStringList>
 
 // What a statement file is, told by its content rather than its name.
-enum class Dateiart { Text, Camt, Zip };
+enum class Dateiart { Text, Camt, Zip, Mt940 };
 Dateiart dateiartVon(QByteArrayView anfang);
 // Text also for a file that cannot be read: the text loader says why.
 Dateiart dateiart(const QString &pfad);
@@ -35,6 +35,11 @@ QStringList camtKonten(const Umsatzinhalt &inhalt);
 Ergebnis<Kontoauszug> camtAuszug(const Umsatzinhalt &inhalt, qsizetype konto);
 // What the user is told after loading that account.
 QStringList camtWarnungen(const Umsatzinhalt &inhalt, qsizetype konto);
+
+// How the preview and the batch program name a file whose table a reader
+// made under the built-in camt layout, where the layout's own name would
+// mislead ("MT940-Datei"); empty for the others.
+QString tabellenleser(Dateiart art);
 
 // Which rows of the table the bank has not booked.
 Statusregel camtStatusregel();
