@@ -125,6 +125,10 @@ void TstMt940Batch::journal_data()
     QTest::newRow("gleiche EREF+ in zwei Monaten")
         << QStringList { "15;Stadtwerke;REF-MAERZ" } << QStringList { "15;Stadtwerke;REF-APRIL" } << "04"
         << QStringList { "Stadtwerke", "Stadtwerke" };
+    // Alike in all but the bank's reference: two bookings, not one seen twice.
+    QTest::newRow("gleicher Tag und Betrag, andere Bankreferenz")
+        << QStringList { "15;Stadtwerke;REF-1" } << QStringList { "15;Stadtwerke;REF-2" } << "03"
+        << QStringList { "Stadtwerke", "Stadtwerke" };
 }
 
 void TstMt940Batch::journal()
