@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QVarLengthArray>
 
 #include <array>
@@ -88,11 +89,16 @@ void haengeZelleAn(QStringView text, QString &zeile)
 
 // Appends with room to spare: QByteArray's own append makes room for
 // exactly what it is given, and the table would be copied whole each time.
-void haengeAn(QByteArray &ziel, QByteArrayView mehr)
+void haengeUtf8An(QByteArray &ziel, QStringView text)
 {
-    if (ziel.capacity() - ziel.size() < mehr.size())
-        ziel.reserve(std::max(ziel.size() + mehr.size(), 2 * ziel.capacity()));
-    ziel.append(mehr);
+    // UTF-8 takes at most three bytes for each UTF-16 unit.
+    const qsizetype vorher = ziel.size();
+    if (ziel.capacity() - vorher < 3 * text.size())
+        ziel.reserve(std::max(vorher + 3 * text.size(), 2 * ziel.capacity()));
+    ziel.resize(vorher + 3 * text.size());
+    thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    char *ende = utf8.appendToBuffer(ziel.data() + vorher, text);
+    ziel.truncate(ende - ziel.constData());
 }
 
 // YYMMDD; the century as SWIFT files mean it.
@@ -697,7 +703,8 @@ bool Leser::zeile(QByteArrayView z)
             if (!feldFertig())
                 return false;
             m_tag = z.sliced(1, ende - 1).toByteArray();
-            m_feld = z.sliced(ende + 1).toByteArray();
+            m_feld.resize(0);
+            m_feld += z.sliced(ende + 1);
             m_ersteZeile = m_feld.size();
             m_feldzeilen = 1;
             m_feldzeile = m_zeilennummer;
@@ -887,16 +894,15 @@ bool Leser::eintragFertig()
     zelle(e.bankreferenz);
     zelle(m_auszug.konto);
     zelle(m_auszug.nummer.isEmpty() ? m_auszug.referenz : m_auszug.referenz + u' ' + m_auszug.nummer, true);
-    const QByteArray vorne = QStringView(zeile).first(status).toUtf8();
     Umsatzkonto &konto = ziel();
+    haengeUtf8An(konto.zeilen, QStringView(zeile).first(status));
     if (!m_auszug.mt942) {
         // Where the status cell starts, should an MT942 say so only at its end.
-        m_auszug.statusStellen.push_back(konto.zeilen.size() + vorne.size());
+        m_auszug.statusStellen.push_back(konto.zeilen.size());
         m_auszug.summeGueltig
             = m_auszug.summeGueltig && !__builtin_add_overflow(m_auszug.summe, e.cent, &m_auszug.summe);
     }
-    haengeAn(konto.zeilen, vorne);
-    haengeAn(konto.zeilen, QStringView(zeile).sliced(status).toUtf8());
+    haengeUtf8An(konto.zeilen, QStringView(zeile).sliced(status));
     ++konto.anzahl;
     ++m_auszug.anzahl;
     return true;
