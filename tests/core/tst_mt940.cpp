@@ -1,5 +1,8 @@
+#include "layouts/Dateiprobe.h"
+#include "statement/Camtdatei.h"
 #include "statement/Mt940leser.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -25,6 +28,7 @@ private Q_SLOTS:
     void stueckweiseGelesen();
     void erkennung_data();
     void erkennung();
+    void dateiNachInhalt();
 };
 
 namespace {
@@ -425,6 +429,32 @@ void TstMt940::erkennung()
     QFETCH(QByteArray, anfang);
     QFETCH(bool, mt940);
     QCOMPARE(siehtAusWieMt940(anfang), mt940);
+}
+
+void TstMt940::dateiNachInhalt()
+{
+    // A ".txt" as a bank's download names it: the content says what it is.
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("umsaetze.txt");
+    QFile datei(pfad);
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.write(auszug(":61:2401020102C1,00NTRFNONREF//R1\n:61:2401030103D2,00NTRFNONREF//R2\n"));
+    datei.close();
+    QCOMPARE(dateiart(pfad), Dateiart::Mt940);
+    const Ergebnis<Dateiprobe> probe = liesDateiprobe(pfad);
+    QVERIFY(probe.ok());
+    QCOMPARE(probe.wert().leser, "MT940-Datei");
+    QCOMPARE(probe.wert().zeilen.value(0), umsatzUeberschriften().join(u'\t'));
+    const Ergebnis<Umsatzinhalt> inhalt = leseCamtDatei(pfad);
+    QVERIFY2(inhalt.ok(), qPrintable(inhalt.meldung()));
+    const Ergebnis<Kontoauszug> geladen = camtAuszug(inhalt.wert(), 0);
+    QVERIFY(geladen.ok());
+    QCOMPARE(geladen.wert().anz_zeilen, 3);
+    QCOMPARE(geladen.wert().referenzspalte, qint64(Umsatzspalte::Referenz));
+    QCOMPARE(camtWarnungen(inhalt.wert(), 0),
+        QStringList {
+            "Der Kontoauszug vom 31.01.2024 geht nicht auf: Anfangssaldo 100,00 + Umsätze \u22121,00 "
+            "≠ Endsaldo 100,00." });
 }
 
 QTEST_GUILESS_MAIN(TstMt940)
