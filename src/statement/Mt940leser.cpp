@@ -556,8 +556,8 @@ private:
     QString m_fehler;
 };
 
-// Valid UTF-8 as such, anything else as Windows-1252: lines are decided
-// one by one, since nothing in the file names its encoding.
+// Valid UTF-8 as such, anything else as Windows-1252: each field is decided
+// on its own, since nothing in the file names its encoding.
 QString Leser::text(QByteArrayView bytes)
 {
     bool ascii = true;
@@ -677,7 +677,7 @@ bool Leser::lies()
 bool Leser::zeile(QByteArrayView z)
 {
     // The envelope: "{1:…}{2:I940…}{4:" before a message, the text after "{4:" its first line.
-    if (z.startsWith('{')) {
+    if (z.size() >= 3 && z[0] == '{' && z[1] >= '1' && z[1] <= '5' && z[2] == ':') {
         if (!feldFertig())
             return false;
         if (const qsizetype art = z.indexOf("{2:"); art >= 0 && z.size() >= art + 7)
@@ -861,6 +861,7 @@ bool Leser::eintragLesen()
         e.bankreferenz = echteReferenz(text(referenzen.sliced(trenner + 2)));
     if (m_feldzeilen > 1)
         e.zusatz = text(QByteArrayView(m_feld).sliced(m_ersteZeile + 1)).simplified();
+    m_nachSchluss = false;
     m_eintrag = std::move(e);
     return true;
 }

@@ -14,8 +14,8 @@ class QIODevice;
 // bookings of an MT942 are "vorgemerkt".
 //
 // Reads the file from its start, line by line, with or without the SWIFT
-// envelope, any number of statements; bytes that are valid UTF-8 are read
-// as such, other lines as Windows-1252. Caps line length, field length and
+// envelope, any number of statements; a field whose bytes are valid UTF-8
+// is read as such, any other as Windows-1252. Caps line length, field length and
 // file size. A file that is cut off or malformed gives a message with its
 // line, and nothing of it is returned.
 Ergebnis<Umsatzinhalt> leseMt940(QIODevice &quelle);

@@ -172,6 +172,9 @@ void TstMt940::umsatz_data()
                       ":86:GIRO AUS ONLINE-SIC 80701 AUFTRAGGEBER: XXXXXXXXX XXX XXXXXXXXSTR\nASSE 111\n")
         << "2024-01-02|2024-01-02|1,00|EUR|||GIRO AUS ONLINE-SIC 80701 AUFTRAGGEBER: XXXXXXXXX XXX "
            "XXXXXXXXSTRASSE 111||gebucht|";
+    QTest::newRow("Klammer und Strich am Zeilenanfang sind Text")
+        << QByteArray(":61:2401020102C1,00NTRFNONREF\n:86:Rechnung\n{Kunde 4711}\n-2014\n")
+        << "2024-01-02|2024-01-02|1,00|EUR|||Rechnung {Kunde 4711} -2014||gebucht|";
     QTest::newRow("Anführungszeichen und Tabulatoren schneiden keine Zelle")
         << QByteArray(":61:2401020102C1,00NTRFNONREF\n:86:Miete \"Mai\"\tWohnung\n")
         << "2024-01-02|2024-01-02|1,00|EUR|||Miete 'Mai' Wohnung||gebucht|";
