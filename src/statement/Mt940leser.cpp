@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QHash>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -553,6 +554,7 @@ private:
     std::unique_ptr<Dekodierer> m_ansi;
     QString m_zeile; // reused for each table line
     Umsatzinhalt m_inhalt;
+    QHash<QString, qsizetype> m_kontoNach; // index in m_inhalt.konten by kontoOhneLeer
     QString m_fehler;
 };
 
@@ -915,14 +917,16 @@ Umsatzkonto &Leser::ziel()
     QList<Umsatzkonto> &konten = m_inhalt.konten;
     if (m_auszug.ziel < 0) {
         const QString kennung = kontoOhneLeer(m_auszug.konto);
-        qsizetype k = 0;
-        while (k < konten.size() && kontoOhneLeer(konten[k].kennung) != kennung)
-            ++k;
-        if (k == konten.size()) {
+        qsizetype k = m_kontoNach.value(kennung, -1);
+        if (k < 0) {
+            k = konten.size();
+            m_kontoNach.insert(kennung, k);
             konten.append({ m_auszug.konto, {}, 0, {} });
             // A file's table is about as long as the file: room for it at
-            // once saves copying it as it grows. Untouched room costs no memory.
-            if (!m_quelle.isSequential())
+            // once saves copying it as it grows. Untouched room costs no
+            // memory, but a hostile file of many accounts would claim it
+            // again and again: the first account only.
+            if (konten.size() == 1 && !m_quelle.isSequential())
                 konten.back().zeilen.reserve(std::min(m_quelle.size(), hoechsteDateigroesse) + 4096);
         }
         m_auszug.ziel = int(k);
