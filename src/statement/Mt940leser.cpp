@@ -26,6 +26,7 @@ constexpr qsizetype hoechsteZeilenlaenge = 8 * 1024;
 constexpr qsizetype hoechsteFeldzeilen = 100;
 constexpr qint64 hoechsteDateigroesse = 512LL * 1024 * 1024;
 constexpr qint64 stueckgroesse = 256 * 1024;
+constexpr qint64 genannteRundungen = 5;
 
 QString fehlerText(qint64 zeile, const QString &grund)
 {
@@ -550,6 +551,7 @@ private:
     std::optional<Eintrag> m_eintrag;
     bool m_nachSchluss = false; // an :86: after the closing balance belongs to no entry
     qint64 m_auszuege = 0;
+    qint64 m_gerundet = 0; // amounts with more than two decimals
 
     std::unique_ptr<Dekodierer> m_ansi;
     QString m_zeile; // reused for each table line
@@ -668,6 +670,11 @@ bool Leser::lies()
         return false;
     if (!feldFertig() || !eintragFertig() || !auszugFertig())
         return false;
+    if (m_gerundet > genannteRundungen)
+        m_inhalt.hinweise << QStringLiteral(
+            "%1 weitere Beträge haben mehr als zwei Nachkommastellen und werden "
+            "kaufmännisch gerundet übernommen.")
+                                 .arg(m_gerundet - genannteRundungen);
     if (m_auszuege == 0) {
         m_fehler = QStringLiteral(
             "Die Datei ist keine vollständige MT940-Datei: sie enthält keinen Auszug (:20:).");
@@ -846,7 +853,8 @@ bool Leser::eintragLesen()
     if (!betrag)
         return falsch(QStringLiteral("hat keinen Betrag."));
     e.cent = vorzeichen * betrag->cent;
-    if (betrag->gerundet)
+    // A few are named, the rest counted: a message of thousands of lines says no more.
+    if (betrag->gerundet && ++m_gerundet <= genannteRundungen)
         m_auszug.warnungen << QStringLiteral(
             "Der Betrag %1 in Zeile %2 hat mehr als zwei Nachkommastellen und wird als %3 übernommen.")
                                   .arg(text(z.sliced(pos, bis - pos)))

@@ -300,6 +300,21 @@ void TstMt940::warnungen_data()
         << datei("C240101EUR0,00", ":61:240102D1,005NTRF\n", "D240102EUR1,01") << "-1,01"
         << QStringList { "Der Betrag 1,005 in Zeile 4 hat mehr als zwei Nachkommastellen und wird als "
                          "\u22121,01 übernommen." };
+    QTest::newRow("sieben gerundete Beträge: fünf genannt, zwei gezählt")
+        << datei("C240101EUR0,00", QByteArray(":61:240102C1,0049NTRF\n").repeated(7), "C240102EUR7,00")
+        << "1,00"
+        << QStringList { "Der Betrag 1,0049 in Zeile 4 hat mehr als zwei Nachkommastellen und wird als 1,00 "
+                         "übernommen.",
+               "Der Betrag 1,0049 in Zeile 5 hat mehr als zwei Nachkommastellen und wird als 1,00 "
+               "übernommen.",
+               "Der Betrag 1,0049 in Zeile 6 hat mehr als zwei Nachkommastellen und wird als 1,00 "
+               "übernommen.",
+               "Der Betrag 1,0049 in Zeile 7 hat mehr als zwei Nachkommastellen und wird als 1,00 "
+               "übernommen.",
+               "Der Betrag 1,0049 in Zeile 8 hat mehr als zwei Nachkommastellen und wird als 1,00 "
+               "übernommen.",
+               "2 weitere Beträge haben mehr als zwei Nachkommastellen und werden kaufmännisch gerundet "
+               "übernommen." };
     QTest::newRow("vier Nachkommastellen: abgerundet")
         << datei("C240101EUR0,00", ":61:240102C1,0049NTRF\n", "C240102EUR1,00") << "1,00"
         << QStringList { "Der Betrag 1,0049 in Zeile 4 hat mehr als zwei Nachkommastellen und wird als "
@@ -314,7 +329,7 @@ void TstMt940::warnungen()
     const Ergebnis<Umsatzinhalt> inhalt = leseMt940(datei);
     QVERIFY2(inhalt.ok(), qPrintable(inhalt.meldung()));
     QCOMPARE(zellen(inhalt.wert()).value(int(Umsatzspalte::Betrag) - 1), betrag);
-    QCOMPARE(inhalt.wert().konten[0].warnungen, warnungen);
+    QCOMPARE(inhalt.wert().konten[0].warnungen + inhalt.wert().hinweise, warnungen);
 }
 
 void TstMt940::kaputteUndFeindlicheDateien_data()
