@@ -12,6 +12,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -536,6 +537,7 @@ private:
     QIODevice &m_quelle;
     QByteArray m_puffer;
     qsizetype m_pos = 0;
+    qsizetype m_lf = -1; // the next LF in m_puffer at or after m_pos, its size for none
     bool m_dateiende = false;
     qint64 m_gelesen = 0;
     qint64 m_zeilennummer = 0;
@@ -590,9 +592,16 @@ bool Leser::naechsteZeile(QByteArrayView &zeile)
     while (true) {
         const char *anfang = m_puffer.constData() + m_pos;
         const qsizetype rest = m_puffer.size() - m_pos;
-        qsizetype i = 0;
-        while (i < rest && anfang[i] != '\n' && anfang[i] != '\r')
-            ++i;
+        // The next LF, and a CR before it, searched at memchr's speed; the LF
+        // found is kept, so that a file of CR lines is not searched to its end
+        // for each line.
+        if (m_lf < m_pos) {
+            const void *lf = std::memchr(anfang, '\n', size_t(rest));
+            m_lf = lf ? static_cast<const char *>(lf) - m_puffer.constData() : m_puffer.size();
+        }
+        qsizetype i = m_lf - m_pos;
+        if (const void *cr = std::memchr(anfang, '\r', size_t(i)))
+            i = static_cast<const char *>(cr) - anfang;
         if (i < rest && !(anfang[i] == '\r' && i + 1 == rest && !m_dateiende)) {
             zeile = QByteArrayView(anfang, i);
             m_pos += i + (anfang[i] == '\r' && i + 1 < rest && anfang[i + 1] == '\n' ? 2 : 1);
@@ -614,6 +623,7 @@ bool Leser::naechsteZeile(QByteArrayView &zeile)
         }
         m_puffer.remove(0, m_pos);
         m_pos = 0;
+        m_lf = -1;
         const qsizetype vorher = m_puffer.size();
         m_puffer.resize(vorher + stueckgroesse);
         const qint64 gelesen = m_quelle.read(m_puffer.data() + vorher, stueckgroesse);
