@@ -53,7 +53,7 @@ QString centText(qint64 cent, bool tausender)
 }
 
 // "2024-01-31", as the camt reader writes its days.
-QString isoTag(const QDate &datum)
+void haengeTagAn(const QDate &datum, QString &zeile)
 {
     int jahr = 0;
     int monat = 0;
@@ -61,8 +61,30 @@ QString isoTag(const QDate &datum)
     datum.getDate(&jahr, &monat, &tag);
     const char16_t text[] = { char16_t(u'0' + jahr / 1000 % 10), char16_t(u'0' + jahr / 100 % 10),
         char16_t(u'0' + jahr / 10 % 10), char16_t(u'0' + jahr % 10), u'-', char16_t(u'0' + monat / 10),
-        char16_t(u'0' + monat % 10), u'-', char16_t(u'0' + tag / 10), char16_t(u'0' + tag % 10) };
-    return QString(reinterpret_cast<const QChar *>(text), 10);
+        char16_t(u'0' + monat % 10), u'-', char16_t(u'0' + tag / 10), char16_t(u'0' + tag % 10), u'\t' };
+    zeile.append(reinterpret_cast<const QChar *>(text), 11);
+}
+
+// The table's amount, "-1500,00", and a tab.
+void haengeBetragAn(qint64 cent, QString &zeile)
+{
+    char16_t text[32];
+    char16_t *ende = text + 32;
+    char16_t *p = ende;
+    *--p = u'\t';
+    quint64 betrag = cent < 0 ? 0 - quint64(cent) : quint64(cent);
+    *--p = char16_t(u'0' + betrag % 10);
+    betrag /= 10;
+    *--p = char16_t(u'0' + betrag % 10);
+    betrag /= 10;
+    *--p = u',';
+    do {
+        *--p = char16_t(u'0' + betrag % 10);
+        betrag /= 10;
+    } while (betrag > 0);
+    if (cent < 0)
+        *--p = u'-';
+    zeile.append(reinterpret_cast<const QChar *>(p), ende - p);
 }
 
 QString tagText(const QDate &datum) { return datum.toString(QStringLiteral("dd.MM.yyyy")); }
@@ -473,6 +495,7 @@ struct Auszug
     qint64 zeile = 0; // of :20:
     QString referenz; // :20:
     QString nummer; // :28C:
+    QString name; // the table's Auszug, made at its first line
     QString konto; // :25:, as written
     QString waehrung;
     Saldo anfang;
@@ -902,9 +925,9 @@ bool Leser::eintragFertig()
         haengeZelleAn(text, zeile);
         zeile += letzte ? u'\n' : u'\t';
     };
-    zelle(isoTag(e.buchungstag));
-    zelle(isoTag(e.valuta));
-    zelle(centText(e.cent, false));
+    haengeTagAn(e.buchungstag, zeile);
+    haengeTagAn(e.valuta, zeile);
+    haengeBetragAn(e.cent, zeile);
     zelle(m_auszug.waehrung);
     zelle(angaben.name);
     zelle(gegenkonto);
@@ -914,7 +937,10 @@ bool Leser::eintragFertig()
     zelle(m_auszug.mt942 ? statusVorgemerkt : statusGebucht);
     zelle(e.bankreferenz);
     zelle(m_auszug.konto);
-    zelle(m_auszug.nummer.isEmpty() ? m_auszug.referenz : m_auszug.referenz + u' ' + m_auszug.nummer, true);
+    if (m_auszug.name.isEmpty())
+        m_auszug.name
+            = m_auszug.nummer.isEmpty() ? m_auszug.referenz : m_auszug.referenz + u' ' + m_auszug.nummer;
+    zelle(m_auszug.name, true);
     Umsatzkonto &konto = ziel();
     haengeUtf8An(konto.zeilen, QStringView(zeile).first(status));
     if (!m_auszug.mt942) {
