@@ -1,6 +1,7 @@
 #include "statement/Camtdatei.h"
 
 #include "statement/Laden.h"
+#include "statement/Mt940leser.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -188,7 +189,9 @@ Dateiart dateiartVon(QByteArrayView anfang)
     anfang.truncate(std::min(anfang.size(), dateiartProbe));
     if (anfang.startsWith("PK\x03\x04") || anfang.startsWith("PK\x05\x06"))
         return Dateiart::Zip;
-    return siehtAusWieCamt(anfang) ? Dateiart::Camt : Dateiart::Text;
+    if (siehtAusWieCamt(anfang))
+        return Dateiart::Camt;
+    return siehtAusWieMt940(anfang) ? Dateiart::Mt940 : Dateiart::Text;
 }
 
 Dateiart dateiart(const QString &pfad)
@@ -297,7 +300,10 @@ Ergebnis<Umsatzinhalt> leseCamtDatei(const QString &pfad)
         return Fehler {
             QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen (%2).").arg(pfad, datei.errorString())
         };
-    if (dateiartVon(datei.peek(dateiartProbe)) == Dateiart::Zip) {
+    const Dateiart art = dateiartVon(datei.peek(dateiartProbe));
+    if (art == Dateiart::Mt940)
+        return leseMt940(datei);
+    if (art == Dateiart::Zip) {
         if (datei.size() > hoechsteZipgroesse)
             return Fehler { QStringLiteral("Die ZIP-Datei ist größer als %1 MB und wird nicht gelesen.")
                                 .arg(mb(hoechsteZipgroesse)) };
@@ -338,6 +344,11 @@ QStringList camtWarnungen(const Umsatzinhalt &inhalt, qsizetype konto)
     if (konto >= 0 && konto < inhalt.konten.size())
         warnungen += inhalt.konten[konto].warnungen;
     return warnungen;
+}
+
+QString tabellenleser(Dateiart art)
+{
+    return art == Dateiart::Mt940 ? QStringLiteral("MT940-Datei") : QString();
 }
 
 Statusregel camtStatusregel()
