@@ -1,0 +1,1035 @@
+#include "statement/Ofxleser.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QIODevice>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// No OFX path is nearly this deep; a hostile file could nest without end.
+constexpr qsizetype hoechsteTiefe = 64;
+// The longest text kept, and the longest the file may hold anywhere.
+constexpr qsizetype hoechsteTextlaenge = 64 * 1024;
+constexpr qsizetype hoechsteKnotenlaenge = 1024 * 1024;
+// The SGML form is made well formed in memory; a bank's export of years
+// stays far below this.
+constexpr qint64 hoechsteDateigroesse = 512 * 1024 * 1024;
+// The header before <OFX>: a dozen short lines.
+constexpr qsizetype hoechsteKopfgroesse = 64 * 1024;
+constexpr qsizetype hoechsteNamenlaenge = 64;
+constexpr qint64 stueckgroesse = 256 * 1024;
+
+const QString unvollstaendig = QStringLiteral("Die Datei ist keine vollständige OFX-Datei: %1: %2");
+const QString fehlerhaft = QStringLiteral("Die OFX-Datei ist fehlerhaft: %1: %2");
+
+// The elements the reader acts on; every other one is passed through.
+enum class Tag : quint8 {
+    Sonst,
+    Auszug, // STMTRS, CCSTMTRS: one account's statement
+    Liste, // BANKTRANLIST
+    Umsatz, // STMTTRN: a posted transaction
+    ListeVorgemerkt, // BANKTRANLISTP
+    UmsatzVorgemerkt, // STMTTRNP
+    KontoVon, // BANKACCTFROM, CCACCTFROM
+    KontoAn, // BANKACCTTO, CCACCTTO
+    Empfaenger, // PAYEE
+    Waehrungsblock, // CURRENCY (not ORIGCURRENCY: its amounts are already in CURDEF)
+    Depot, // an investment statement
+    Curdef,
+    Acctid,
+    Dtstart,
+    Dtend,
+    Trntype,
+    Dtposted,
+    Dttran,
+    Dtavail,
+    Trnamt,
+    Fitid,
+    Name,
+    Memo,
+    Cursym,
+};
+
+struct Tagname
+{
+    QStringView name;
+    Tag tag;
+};
+constexpr std::array tagnamen = {
+    Tagname { u"STMTTRN", Tag::Umsatz },
+    Tagname { u"TRNTYPE", Tag::Trntype },
+    Tagname { u"DTPOSTED", Tag::Dtposted },
+    Tagname { u"TRNAMT", Tag::Trnamt },
+    Tagname { u"FITID", Tag::Fitid },
+    Tagname { u"NAME", Tag::Name },
+    Tagname { u"MEMO", Tag::Memo },
+    Tagname { u"DTAVAIL", Tag::Dtavail },
+    Tagname { u"PAYEE", Tag::Empfaenger },
+    Tagname { u"CURRENCY", Tag::Waehrungsblock },
+    Tagname { u"CURSYM", Tag::Cursym },
+    Tagname { u"BANKACCTTO", Tag::KontoAn },
+    Tagname { u"CCACCTTO", Tag::KontoAn },
+    Tagname { u"ACCTID", Tag::Acctid },
+    Tagname { u"STMTRS", Tag::Auszug },
+    Tagname { u"CCSTMTRS", Tag::Auszug },
+    Tagname { u"BANKTRANLIST", Tag::Liste },
+    Tagname { u"BANKACCTFROM", Tag::KontoVon },
+    Tagname { u"CCACCTFROM", Tag::KontoVon },
+    Tagname { u"CURDEF", Tag::Curdef },
+    Tagname { u"DTSTART", Tag::Dtstart },
+    Tagname { u"DTEND", Tag::Dtend },
+    Tagname { u"BANKTRANLISTP", Tag::ListeVorgemerkt },
+    Tagname { u"STMTTRNP", Tag::UmsatzVorgemerkt },
+    Tagname { u"DTTRAN", Tag::Dttran },
+    Tagname { u"INVSTMTMSGSRSV1", Tag::Depot },
+    Tagname { u"INVSTMTTRNRS", Tag::Depot },
+    Tagname { u"INVSTMTRS", Tag::Depot },
+};
+
+Tag tagVon(QStringView name)
+{
+    for (const Tagname &t : tagnamen)
+        if (t.name == name)
+            return t.tag;
+    return Tag::Sonst;
+}
+
+// One cell: white space runs become one blank, and a double quote a single
+// one, since a cut honouring quotes would otherwise join cells.
+void haengeZelleAn(QStringView text, QString &zeile)
+{
+    const qsizetype anfang = zeile.size();
+    zeile.resize(anfang + text.size());
+    QChar *aus = zeile.data() + anfang;
+    bool leer = true;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (!leer)
+                *aus++ = u' ';
+            leer = true;
+            continue;
+        }
+        *aus++ = c == u'"' ? QChar(u'\'') : c;
+        leer = false;
+    }
+    if (aus > zeile.data() + anfang && aus[-1] == u' ')
+        --aus;
+    zeile.truncate(aus - zeile.data());
+}
+
+QString einzeilig(QStringView text)
+{
+    QString ergebnis;
+    haengeZelleAn(text, ergebnis);
+    return ergebnis;
+}
+
+// "20240301", "20240301120000.000[-5:EST]" as "2024-03-01": the bank's own
+// day, never moved to another time zone. nullopt for anything else.
+std::optional<QString> tagVonDatum(QStringView text)
+{
+    text = text.trimmed();
+    if (text.size() < 8)
+        return std::nullopt;
+    for (const QChar c : text.first(8))
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    if (text.size() > 8 && text[8].isDigit() == false && text[8] != u'[' && text[8] != u'.')
+        return std::nullopt;
+    const QDate tag(text.first(4).toInt(), text.sliced(4, 2).toInt(), text.sliced(6, 2).toInt());
+    if (!tag.isValid())
+        return std::nullopt;
+    return tag.toString(Qt::ISODate);
+}
+
+struct Betrag
+{
+    qint64 cent = 0;
+    bool gerundet = false;
+};
+
+// "-1234.56", "+5", "12,5", ".50": an optional sign, digits and one decimal
+// point or comma. More than two decimals are rounded half away from zero.
+std::optional<Betrag> liesBetrag(QStringView text)
+{
+    text = text.trimmed();
+    bool minus = false;
+    if (!text.isEmpty() && (text[0] == u'-' || text[0] == u'+')) {
+        minus = text[0] == u'-';
+        text = text.sliced(1);
+    }
+    qsizetype punkt = text.indexOf(u'.');
+    if (punkt < 0)
+        punkt = text.indexOf(u',');
+    const QStringView ganz = punkt < 0 ? text : text.first(punkt);
+    const QStringView bruch = punkt < 0 ? QStringView() : text.sliced(punkt + 1);
+    if ((ganz.isEmpty() && bruch.isEmpty()) || ganz.size() > 15 || bruch.size() > 15)
+        return std::nullopt;
+    Betrag betrag;
+    for (const QChar c : ganz) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        betrag.cent = betrag.cent * 10 + (c.unicode() - u'0');
+    }
+    betrag.cent *= 100;
+    for (qsizetype i = 0; i < bruch.size(); ++i) {
+        const QChar c = bruch[i];
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const int ziffer = c.unicode() - u'0';
+        if (i == 0)
+            betrag.cent += ziffer * 10;
+        else if (i == 1)
+            betrag.cent += ziffer;
+        else if (ziffer != 0)
+            betrag.gerundet = true;
+    }
+    if (bruch.size() > 2 && bruch[2] >= u'5')
+        ++betrag.cent;
+    if (minus)
+        betrag.cent = -betrag.cent;
+    return betrag;
+}
+
+// "-1500,00" for the table; with `tausender` "−1.500,00" for a message.
+QString betragText(qint64 cent, bool tausender)
+{
+    const bool minus = cent < 0;
+    const quint64 betrag = minus ? quint64(0) - quint64(cent) : quint64(cent);
+    QString ganz = QString::number(betrag / 100);
+    if (tausender)
+        for (qsizetype i = ganz.size() - 3; i > 0; i -= 3)
+            ganz.insert(i, u'.');
+    const QString zeichen = !minus ? QString() : tausender ? QStringLiteral("\u2212") : QStringLiteral("-");
+    return zeichen + ganz + u',' + QString::number(betrag % 100).rightJustified(2, u'0');
+}
+
+QString tagAlsText(const QString &iso)
+{
+    return iso.size() == 10 ? iso.sliced(8, 2) + u'.' + iso.sliced(5, 2) + u'.' + iso.first(4) : iso;
+}
+
+// Windows-1252 bytes as UTF-8; its five unassigned bytes become U+FFFD.
+QByteArray ausCp1252(QByteArrayView bytes)
+{
+    static constexpr std::array<char16_t, 32> obere
+        = { 0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
+              0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178 };
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *aus = text.data();
+    for (const char b : bytes) {
+        const uchar c = uchar(b);
+        *aus++ = c >= 0x80 && c < 0xA0 ? QChar(obere[c - 0x80]) : QChar(char16_t(c));
+    }
+    return text.toUtf8();
+}
+
+// Where the body begins: "<OFX>" (or "<OFX " ) after the header.
+qsizetype koerperAnfang(QByteArrayView daten)
+{
+    for (qsizetype i = daten.indexOf("<OFX"); i >= 0; i = daten.indexOf("<OFX", i + 1)) {
+        if (i + 4 >= daten.size())
+            return -1;
+        const char c = daten[i + 4];
+        if (c == '>' || c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            return i;
+    }
+    return -1;
+}
+
+// The header as blanks with its line ends kept, so that the reader's lines
+// and columns are those of the file.
+QByteArray kopfAlsLeere(QByteArrayView kopf)
+{
+    QByteArray leer(kopf.size(), ' ');
+    for (qsizetype i = 0; i < kopf.size(); ++i)
+        if (kopf[i] == '\n' || kopf[i] == '\r')
+            leer[i] = kopf[i];
+    return leer;
+}
+
+// "Zeile 3, Spalte 7" of byte `stelle` of UTF-8 text `text`.
+QString stelleIn(QByteArrayView text, qsizetype stelle)
+{
+    stelle = std::min(stelle, text.size());
+    const QByteArrayView davor = text.first(stelle);
+    const qsizetype zeilenanfang = davor.lastIndexOf('\n') + 1;
+    qint64 spalte = 1;
+    for (qsizetype i = zeilenanfang; i < stelle; ++i)
+        if ((uchar(text[i]) & 0xC0) != 0x80)
+            ++spalte;
+    return lesestelle(davor.count('\n') + 1, spalte);
+}
+
+bool namenszeichen(char c, bool erstes)
+{
+    const bool buchstabe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return buchstabe || (!erstes && ((c >= '0' && c <= '9') || c == '.' || c == '-'));
+}
+
+// The SGML form made well formed: every element a leaf whose text is not
+// followed by its end tag is closed right after its text, and an end tag
+// closes the elements still open inside it. `text` is UTF-8, the header
+// already blanked; what the file's own end tags and text say is kept.
+class Schliesser
+{
+public:
+    explicit Schliesser(QByteArrayView text)
+        : m_text(text)
+    {
+    }
+
+    // False with the message in fehler().
+    bool schliesse(QByteArray &xml);
+    const QString &fehler() const { return m_fehler; }
+
+private:
+    bool fehlerBei(qsizetype stelle, const QString &grund, bool fehlt = false)
+    {
+        m_fehler = (fehlt ? unvollstaendig : fehlerhaft).arg(stelleIn(m_text, stelle), grund);
+        return false;
+    }
+    void text(QByteArrayView text, QByteArray &xml);
+    // What is left out keeps its line ends, so that the lines stay the file's.
+    static void zeilenenden(QByteArrayView weg, QByteArray &xml)
+    {
+        for (const char c : weg)
+            if (c == '\n')
+                xml += c;
+    }
+
+    QByteArrayView m_text;
+    QString m_fehler;
+};
+
+void Schliesser::text(QByteArrayView stueck, QByteArray &xml)
+{
+    for (qsizetype i = 0; i < stueck.size(); ++i) {
+        const char c = stueck[i];
+        if (c == '&') {
+            // Kept where it starts a character or predefined entity, else the
+            // character itself: SGML files write "AT&T" as it stands.
+            qsizetype j = i + 1;
+            while (j < stueck.size() && j - i < 12 && (namenszeichen(stueck[j], false) || stueck[j] == '#'))
+                ++j;
+            const QByteArrayView name = stueck.sliced(i + 1, j - i - 1);
+            const bool bekannt = name == "amp" || name == "lt" || name == "gt" || name == "quot"
+                || name == "apos"
+                || (name.size() > 1 && name[0] == '#'
+                    && (name.sliced(1).toLongLong() > 0 || (name.size() > 2 && name[1] == 'x')));
+            xml += (j < stueck.size() && stueck[j] == ';' && bekannt) ? "&" : "&amp;";
+        } else if (c == '>') {
+            xml += "&gt;";
+        } else if (uchar(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            xml += ' ';
+        } else {
+            xml += c;
+        }
+    }
+}
+
+bool Schliesser::schliesse(QByteArray &xml)
+{
+    const QByteArrayView t = m_text;
+    const qsizetype n = t.size();
+    xml.reserve(n + n / 4);
+    std::vector<QByteArrayView> offen;
+    QByteArrayView geschlossen; // a leaf just closed after its text: its own end tag is dropped
+    bool wurzel = false;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype lt = t.indexOf('<', i);
+        if (lt < 0 || (wurzel && offen.empty())) {
+            if (wurzel && offen.empty())
+                break; // anything after the root's end is no part of the file
+            i = n;
+            break;
+        }
+        if (lt > i) {
+            text(t.sliced(i, lt - i), xml);
+            i = lt;
+        }
+        const QByteArrayView rest = t.sliced(lt);
+        if (rest.startsWith("<!--")) {
+            const qsizetype ende = t.indexOf("-->", lt + 4);
+            if (ende < 0)
+                return fehlerBei(lt, QStringLiteral("ein Kommentar endet nicht."), true);
+            zeilenenden(t.sliced(lt, ende - lt), xml);
+            i = ende + 3;
+            continue;
+        }
+        if (rest.startsWith("<![CDATA[")) {
+            const qsizetype ende = t.indexOf("]]>", lt + 9);
+            if (ende < 0)
+                return fehlerBei(lt, QStringLiteral("ein CDATA-Abschnitt endet nicht."), true);
+            xml += t.sliced(lt, ende + 3 - lt);
+            i = ende + 3;
+            geschlossen = {};
+            continue;
+        }
+        if (rest.startsWith("<!"))
+            return fehlerBei(lt,
+                QStringLiteral("die Datei enthält eine Dokumenttypdeklaration oder Entität; "
+                               "eine OFX-Datei hat keine, und eine solche Datei wird nicht gelesen."));
+        if (rest.startsWith("<?")) {
+            const qsizetype ende = t.indexOf("?>", lt + 2);
+            if (ende < 0)
+                return fehlerBei(lt, QStringLiteral("eine Verarbeitungsanweisung endet nicht."), true);
+            zeilenenden(t.sliced(lt, ende - lt), xml);
+            i = ende + 2;
+            continue;
+        }
+        const bool ende = rest.startsWith("</");
+        qsizetype j = lt + (ende ? 2 : 1);
+        const qsizetype nameAnfang = j;
+        while (j < n && namenszeichen(t[j], j == nameAnfang))
+            ++j;
+        const QByteArrayView name = t.sliced(nameAnfang, j - nameAnfang);
+        while (j < n && (t[j] == ' ' || t[j] == '\t' || t[j] == '\r' || t[j] == '\n'))
+            ++j;
+        const bool leer = !ende && j < n && t[j] == '/';
+        if (leer)
+            ++j;
+        if (j >= n)
+            return fehlerBei(lt, QStringLiteral("die Datei endet mitten in einem Tag."), true);
+        if (name.isEmpty() || name.size() > hoechsteNamenlaenge || t[j] != '>')
+            return fehlerBei(j,
+                QStringLiteral("„%1“ ist kein gültiges Tag.")
+                    .arg(QString::fromUtf8(t.sliced(lt, std::min<qsizetype>(j + 1 - lt, 40)))));
+        i = j + 1;
+        if (!wurzel && (ende || name != "OFX"))
+            return fehlerBei(lt, QStringLiteral("das erste Element ist nicht <OFX>."));
+        wurzel = true;
+        if (ende) {
+            if (!geschlossen.isEmpty() && geschlossen == name) {
+                geschlossen = {};
+                continue;
+            }
+            geschlossen = {};
+            qsizetype k = qsizetype(offen.size()) - 1;
+            while (k >= 0 && offen[k] != name)
+                --k;
+            if (k < 0)
+                return fehlerBei(
+                    lt, QStringLiteral("zu </%1> gehört kein offenes Element.").arg(QString::fromUtf8(name)));
+            // Elements the file left open inside this one were empty leaves.
+            while (qsizetype(offen.size()) > k) {
+                xml += "</";
+                xml += offen.back();
+                xml += '>';
+                offen.pop_back();
+            }
+            continue;
+        }
+        geschlossen = {};
+        if (leer) {
+            xml += '<';
+            xml += name;
+            xml += "/>";
+            continue;
+        }
+        // A leaf holds text up to the next tag; an aggregate only white space.
+        const qsizetype naechstes = t.indexOf('<', i);
+        const qsizetype bis = naechstes < 0 ? n : naechstes;
+        qsizetype inhaltEnde = bis;
+        while (inhaltEnde > i
+            && (t[inhaltEnde - 1] == ' ' || t[inhaltEnde - 1] == '\t' || t[inhaltEnde - 1] == '\r'
+                || t[inhaltEnde - 1] == '\n'))
+            --inhaltEnde;
+        xml += '<';
+        xml += name;
+        xml += '>';
+        if (inhaltEnde > i && naechstes >= 0) {
+            text(t.sliced(i, inhaltEnde - i), xml);
+            xml += "</";
+            xml += name;
+            xml += '>';
+            text(t.sliced(inhaltEnde, bis - inhaltEnde), xml);
+            i = bis;
+            geschlossen = name;
+            continue;
+        }
+        if (qsizetype(offen.size()) >= hoechsteTiefe)
+            return fehlerBei(
+                lt, QStringLiteral("die Elemente sind tiefer geschachtelt, als eine OFX-Datei es je ist."));
+        offen.push_back(name);
+    }
+    if (!wurzel)
+        return fehlerBei(n, QStringLiteral("die Datei hat kein Element <OFX>."), true);
+    if (!offen.empty())
+        return fehlerBei(n,
+            QStringLiteral("die Datei endet, bevor <%1> geschlossen ist.")
+                .arg(QString::fromUtf8(offen.back())),
+            true);
+    return true;
+}
+
+enum class Ausgang { Gelesen, Fehler, NichtWohlgeformt, AlsCp1252 };
+
+struct Umsatz
+{
+    QString trntype;
+    QString dtposted;
+    QString dtavail;
+    QString trnamt;
+    QString fitid;
+    QString name;
+    QString empfaenger; // PAYEE/NAME
+    QString memo;
+    QString cursym;
+    QString gegenkonto;
+    qint64 zeile = 0;
+    qint64 spalte = 0;
+};
+
+struct Auszug
+{
+    QString curdef;
+    QString konto;
+    QString von;
+    QString bis;
+    int index = -1; // into the accounts, once known
+};
+
+// The elements of an OFX document, as QXmlStreamReader gives them, into
+// the table.
+class Leser
+{
+public:
+    Leser(QXmlStreamReader &xml, std::function<bool()> fuettere, bool mitSpalte)
+        : m_xml(xml)
+        , m_fuettere(std::move(fuettere))
+        , m_mitSpalte(mitSpalte)
+    {
+    }
+
+    // NichtWohlgeformt: the XML reader found a fault; `fehler()` says which.
+    Ausgang lies();
+    Umsatzinhalt &inhalt() { return m_inhalt; }
+    const QString &fehler() const { return m_fehler; }
+    bool cp1252 = false; // set by the feed when the bytes are no UTF-8
+
+private:
+    QString stelle() const { return lesestelle(m_xml.lineNumber(), m_mitSpalte ? m_xml.columnNumber() : 0); }
+    Ausgang fehlerBei(const QString &grund)
+    {
+        m_fehler = fehlerhaft.arg(stelle(), grund);
+        return Ausgang::Fehler;
+    }
+    Ausgang beginne(Tag tag);
+    Ausgang beende(Tag tag, QString &&text);
+    Ausgang umsatzFertig(bool vorgemerkt);
+    int konto();
+    void rundungswarnungen();
+
+    QXmlStreamReader &m_xml;
+    std::function<bool()> m_fuettere;
+    bool m_mitSpalte;
+    std::vector<Tag> m_stapel;
+    qsizetype m_blatt = -1; // depth of the element whose text is gathered, if no child began
+    QString m_text;
+    int m_auszug = 0; // nesting counts of the scopes the reader is in
+    int m_umsatz = 0;
+    int m_kontoVon = 0;
+    int m_kontoAn = 0;
+    int m_empfaenger = 0;
+    int m_waehrung = 0;
+    int m_liste = 0;
+    Auszug m_block;
+    Umsatz m_u;
+    QList<qint64> m_gerundet; // per account: amounts rounded to cents
+    QList<QString> m_gerundetBeispiel;
+    QString m_zeile;
+    Umsatzinhalt m_inhalt;
+    QString m_fehler;
+};
+
+int Leser::konto()
+{
+    if (m_block.index >= 0)
+        return m_block.index;
+    const QString kennung = einzeilig(m_block.konto);
+    QList<Umsatzkonto> &konten = m_inhalt.konten;
+    for (qsizetype i = 0; i < konten.size(); ++i)
+        if (kontoOhneLeer(konten[i].kennung) == kontoOhneLeer(kennung))
+            return m_block.index = int(i);
+    konten.append({ kennung, {}, 0, {} });
+    m_gerundet.append(0);
+    m_gerundetBeispiel.append(QString());
+    return m_block.index = int(konten.size() - 1);
+}
+
+Ausgang Leser::beginne(Tag tag)
+{
+    switch (tag) {
+    case Tag::Depot:
+        m_fehler
+            = QStringLiteral("Die Datei ist ein Depotauszug (Wertpapiere). Gelesen werden nur Konto- und "
+                             "Kreditkartenauszüge.");
+        return Ausgang::Fehler;
+    case Tag::Auszug:
+        if (m_auszug > 0)
+            return fehlerBei(QStringLiteral("ein Kontoauszug steht in einem anderen."));
+        ++m_auszug;
+        m_block = {};
+        break;
+    case Tag::Umsatz:
+    case Tag::UmsatzVorgemerkt:
+        if (m_umsatz > 0)
+            return fehlerBei(QStringLiteral("ein Umsatz steht in einem anderen."));
+        ++m_umsatz;
+        m_u = {};
+        m_u.zeile = m_xml.lineNumber();
+        m_u.spalte = m_mitSpalte ? m_xml.columnNumber() : 0;
+        break;
+    case Tag::Liste:
+    case Tag::ListeVorgemerkt:
+        ++m_liste;
+        break;
+    case Tag::KontoVon:
+        ++m_kontoVon;
+        break;
+    case Tag::KontoAn:
+        ++m_kontoAn;
+        break;
+    case Tag::Empfaenger:
+        ++m_empfaenger;
+        break;
+    case Tag::Waehrungsblock:
+        ++m_waehrung;
+        break;
+    default:
+        break;
+    }
+    return Ausgang::Gelesen;
+}
+
+Ausgang Leser::beende(Tag tag, QString &&text)
+{
+    switch (tag) {
+    case Tag::Sonst:
+    case Tag::Depot:
+        break;
+    case Tag::Auszug:
+        --m_auszug;
+        konto(); // a statement without transactions still names its account
+        break;
+    case Tag::Umsatz:
+    case Tag::UmsatzVorgemerkt: {
+        const Ausgang a
+            = m_auszug > 0 && m_liste > 0 ? umsatzFertig(tag == Tag::UmsatzVorgemerkt) : Ausgang::Gelesen;
+        --m_umsatz;
+        return a;
+    }
+    case Tag::Liste:
+    case Tag::ListeVorgemerkt:
+        --m_liste;
+        break;
+    case Tag::KontoVon:
+        --m_kontoVon;
+        break;
+    case Tag::KontoAn:
+        --m_kontoAn;
+        break;
+    case Tag::Empfaenger:
+        --m_empfaenger;
+        break;
+    case Tag::Waehrungsblock:
+        --m_waehrung;
+        break;
+    case Tag::Acctid:
+        if (m_umsatz > 0 && m_kontoAn > 0)
+            m_u.gegenkonto = std::move(text);
+        else if (m_auszug > 0 && m_umsatz == 0 && m_kontoVon > 0 && m_block.index < 0)
+            m_block.konto = std::move(text);
+        break;
+    case Tag::Curdef:
+        if (m_auszug > 0 && m_umsatz == 0)
+            m_block.curdef = einzeilig(text);
+        break;
+    case Tag::Dtstart:
+    case Tag::Dtend:
+        if (m_auszug > 0 && m_umsatz == 0 && m_liste > 0)
+            (tag == Tag::Dtstart ? m_block.von : m_block.bis) = tagVonDatum(text).value_or(QString());
+        break;
+    default:
+        if (m_umsatz == 0)
+            break;
+        switch (tag) {
+        case Tag::Trntype:
+            m_u.trntype = std::move(text);
+            break;
+        case Tag::Dtposted:
+        case Tag::Dttran:
+            m_u.dtposted = std::move(text);
+            break;
+        case Tag::Dtavail:
+            m_u.dtavail = std::move(text);
+            break;
+        case Tag::Trnamt:
+            m_u.trnamt = std::move(text);
+            break;
+        case Tag::Fitid:
+            m_u.fitid = std::move(text);
+            break;
+        case Tag::Name:
+            (m_empfaenger > 0 ? m_u.empfaenger : m_u.name) = std::move(text);
+            break;
+        case Tag::Memo:
+            m_u.memo = std::move(text);
+            break;
+        case Tag::Cursym:
+            if (m_waehrung > 0)
+                m_u.cursym = std::move(text);
+            break;
+        default:
+            break;
+        }
+    }
+    return Ausgang::Gelesen;
+}
+
+Ausgang Leser::umsatzFertig(bool vorgemerkt)
+{
+    const Umsatz &u = m_u;
+    const auto anDerStelle = [&](const QString &grund) {
+        m_fehler = fehlerhaft.arg(lesestelle(u.zeile, u.spalte), grund);
+        return Ausgang::Fehler;
+    };
+    if (u.dtposted.trimmed().isEmpty())
+        return anDerStelle(vorgemerkt ? QStringLiteral("ein vorgemerkter Umsatz ohne Datum (DTTRAN).")
+                                      : QStringLiteral("ein Umsatz ohne Buchungsdatum (DTPOSTED)."));
+    const std::optional<QString> tag = tagVonDatum(u.dtposted);
+    if (!tag)
+        return anDerStelle(QStringLiteral("„%1“ ist kein Datum.").arg(einzeilig(u.dtposted)));
+    std::optional<QString> valuta = QString();
+    if (!u.dtavail.trimmed().isEmpty()) {
+        valuta = tagVonDatum(u.dtavail);
+        if (!valuta)
+            return anDerStelle(QStringLiteral("„%1“ ist kein Datum.").arg(einzeilig(u.dtavail)));
+    }
+    if (u.trnamt.trimmed().isEmpty())
+        return anDerStelle(QStringLiteral("ein Umsatz ohne Betrag (TRNAMT)."));
+    const std::optional<Betrag> betrag = liesBetrag(u.trnamt);
+    if (!betrag)
+        return anDerStelle(QStringLiteral("„%1“ ist kein Betrag.").arg(einzeilig(u.trnamt)));
+
+    const int k = konto();
+    Umsatzkonto &ziel = m_inhalt.konten[k];
+    const QString betragZelle = betragText(betrag->cent, false);
+    if (betrag->gerundet && m_gerundet[k]++ == 0)
+        m_gerundetBeispiel[k] = QStringLiteral("%1 vom %2").arg(einzeilig(u.trnamt), tagAlsText(*tag));
+
+    m_zeile.resize(0);
+    const auto zelle = [&](QStringView text, bool letzte = false) {
+        haengeZelleAn(text, m_zeile);
+        m_zeile += letzte ? u'\n' : u'\t';
+    };
+    zelle(*tag);
+    zelle(*valuta);
+    zelle(betragZelle);
+    zelle(u.cursym.trimmed().isEmpty() ? m_block.curdef : u.cursym);
+    zelle(u.name.trimmed().isEmpty() ? u.empfaenger : u.name);
+    zelle(u.gegenkonto);
+    zelle(u.memo);
+    zelle(u.trntype);
+    zelle(vorgemerkt ? statusVorgemerkt : statusGebucht);
+    zelle(echteReferenz(u.fitid));
+    zelle(ziel.kennung);
+    zelle(m_block.von.isEmpty() && m_block.bis.isEmpty()
+            ? QString()
+            : m_block.von + QStringLiteral(" bis ") + m_block.bis,
+        true);
+    ziel.zeilen += m_zeile.toUtf8();
+    ++ziel.anzahl;
+    return Ausgang::Gelesen;
+}
+
+void Leser::rundungswarnungen()
+{
+    for (qsizetype k = 0; k < m_inhalt.konten.size(); ++k) {
+        if (m_gerundet[k] == 1)
+            m_inhalt.konten[k].warnungen << QStringLiteral(
+                "Der Betrag %1 hat mehr als zwei Nachkommastellen; er ist auf den Cent gerundet übernommen.")
+                                                .arg(m_gerundetBeispiel[k]);
+        else if (m_gerundet[k] > 1)
+            m_inhalt.konten[k].warnungen << QStringLiteral(
+                "%1 Beträge (zuerst %2) haben mehr als zwei Nachkommastellen; sie sind auf den Cent "
+                "gerundet übernommen.")
+                                                .arg(m_gerundet[k])
+                                                .arg(m_gerundetBeispiel[k]);
+    }
+}
+
+Ausgang Leser::lies()
+{
+    m_fuettere();
+    while (true) {
+        const QXmlStreamReader::TokenType art = m_xml.readNext();
+        if (m_xml.hasError()) {
+            if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && m_fuettere())
+                continue;
+            if (cp1252)
+                return Ausgang::AlsCp1252;
+            const QString grund = m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                ? QStringLiteral("die Datei endet mitten im Dokument.")
+                : m_xml.errorString();
+            m_fehler = unvollstaendig.arg(stelle(), grund);
+            return Ausgang::NichtWohlgeformt;
+        }
+        switch (art) {
+        case QXmlStreamReader::DTD:
+        case QXmlStreamReader::EntityReference:
+            // A DTD can declare entities that expand without end or name
+            // other files; an OFX file has none.
+            m_fehler = QStringLiteral("Die Datei enthält eine Dokumenttypdeklaration oder Entität (%1); eine "
+                                      "OFX-Datei hat keine, und eine solche Datei wird nicht gelesen.")
+                           .arg(stelle());
+            return Ausgang::Fehler;
+        case QXmlStreamReader::StartElement: {
+            if (qsizetype(m_stapel.size()) >= hoechsteTiefe)
+                return fehlerBei(
+                    QStringLiteral("die Elemente sind tiefer geschachtelt, als eine OFX-Datei es je ist."));
+            if (m_stapel.empty() && m_xml.name() != u"OFX") {
+                m_fehler
+                    = QStringLiteral("Die Datei ist keine OFX-Datei: ihr erstes Element ist nicht <OFX>.");
+                return Ausgang::Fehler;
+            }
+            const Tag tag = tagVon(m_xml.name());
+            m_stapel.push_back(tag);
+            m_blatt = qsizetype(m_stapel.size());
+            m_text.resize(0);
+            if (const Ausgang a = beginne(tag); a != Ausgang::Gelesen)
+                return a;
+            break;
+        }
+        case QXmlStreamReader::Characters: {
+            const QStringView text = m_xml.text();
+            if (text.size() > hoechsteKnotenlaenge)
+                return fehlerBei(
+                    QStringLiteral("ein Text ist länger als %1 Zeichen.").arg(hoechsteKnotenlaenge));
+            if (m_blatt != qsizetype(m_stapel.size()) || m_stapel.back() == Tag::Sonst)
+                break;
+            if (m_text.size() + text.size() > hoechsteTextlaenge)
+                return fehlerBei(
+                    QStringLiteral("ein Text ist länger als %1 Zeichen.").arg(hoechsteTextlaenge));
+            m_text += text;
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            const Tag tag = m_stapel.back();
+            // An element that held others has no text of its own.
+            QString text = m_blatt == qsizetype(m_stapel.size()) ? std::move(m_text) : QString();
+            m_text = QString();
+            m_blatt = -1;
+            m_stapel.pop_back();
+            if (const Ausgang a = beende(tag, std::move(text)); a != Ausgang::Gelesen)
+                return a;
+            break;
+        }
+        case QXmlStreamReader::EndDocument:
+            // The last pieces may still show that the file is no UTF-8.
+            while (m_fuettere()) { }
+            if (cp1252)
+                return Ausgang::AlsCp1252;
+            rundungswarnungen();
+            return Ausgang::Gelesen;
+        default:
+            break;
+        }
+    }
+}
+
+// The bytes from `quelle` piece by piece into `xml`, the header blanked;
+// while `leser.cp1252` is false, each piece is checked to be UTF-8.
+class Zufuhr
+{
+public:
+    Zufuhr(QIODevice &quelle, QByteArray kopf, bool cp1252)
+        : m_quelle(quelle)
+        , m_kopf(std::move(kopf))
+        , m_cp1252(cp1252)
+    {
+    }
+
+    bool operator()(QXmlStreamReader &xml, Leser &leser)
+    {
+        if (!m_kopf.isNull()) {
+            xml.addData(m_kopf);
+            m_kopf = QByteArray();
+            return true;
+        }
+        if (m_ende)
+            return false;
+        QByteArray stueck = m_quelle.read(stueckgroesse);
+        if (stueck.isEmpty()) {
+            m_ende = true;
+            if (!m_cp1252 && !m_rest.isEmpty())
+                leser.cp1252 = true;
+            return false;
+        }
+        if (m_cp1252) {
+            xml.addData(ausCp1252(stueck));
+            return true;
+        }
+        // A sequence cut at the piece's end waits for the next piece.
+        const QByteArray pruefen = m_rest + stueck;
+        qsizetype schnitt = pruefen.size();
+        for (qsizetype i = 1; i <= 3 && i <= pruefen.size(); ++i) {
+            const uchar c = uchar(pruefen[pruefen.size() - i]);
+            if ((c & 0xC0) == 0xC0) {
+                const int laenge = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+                if (laenge > i)
+                    schnitt = pruefen.size() - i;
+                break;
+            }
+            if ((c & 0x80) == 0)
+                break;
+        }
+        if (!QUtf8StringView(pruefen.constData(), schnitt).isValidUtf8()) {
+            leser.cp1252 = true;
+            m_ende = true;
+            return false;
+        }
+        m_rest = pruefen.sliced(schnitt);
+        xml.addData(stueck);
+        return true;
+    }
+
+private:
+    QIODevice &m_quelle;
+    QByteArray m_kopf;
+    bool m_cp1252;
+    bool m_ende = false;
+    QByteArray m_rest;
+};
+
+Ergebnis<Umsatzinhalt> fertig(Leser &leser)
+{
+    Umsatzinhalt &inhalt = leser.inhalt();
+    if (inhalt.konten.isEmpty())
+        return Fehler { QStringLiteral("Die OFX-Datei enthält keinen Konto- oder Kreditkartenauszug.") };
+    // Some banks put an empty statement before the real one; an account
+    // without transactions beside others is no choice worth asking for.
+    const auto leer = [](const Umsatzkonto &k) { return k.anzahl == 0; };
+    if (!std::all_of(inhalt.konten.cbegin(), inhalt.konten.cend(), leer))
+        inhalt.konten.removeIf(leer);
+    return std::move(inhalt);
+}
+
+} // namespace
+
+Ergebnis<Umsatzinhalt> leseOfx(QIODevice &quelle)
+{
+    if (!quelle.isOpen() && !quelle.open(QIODevice::ReadOnly))
+        return Fehler { QStringLiteral("Die Datei lässt sich nicht öffnen (%1).").arg(quelle.errorString()) };
+    const qint64 anfang = quelle.pos();
+    if (!quelle.isSequential() && quelle.size() - anfang > hoechsteDateigroesse)
+        return Fehler { QStringLiteral("Die OFX-Datei ist größer als %1 MB und wird nicht gelesen.")
+                            .arg(hoechsteDateigroesse / (1024 * 1024)) };
+    const QByteArray vorn = quelle.peek(hoechsteKopfgroesse);
+    const qsizetype koerper = koerperAnfang(vorn);
+    if (koerper < 0)
+        return Fehler { siehtAusWieOfx(vorn)
+                ? QStringLiteral("Die Datei ist keine vollständige OFX-Datei: nach dem Kopf fehlt <OFX>.")
+                : QStringLiteral("Die Datei ist keine OFX-Datei.") };
+    const QByteArrayView kopf = QByteArrayView(vorn).first(koerper);
+    for (qsizetype i = kopf.indexOf("<!"); i >= 0; i = kopf.indexOf("<!", i + 2))
+        if (!kopf.sliced(i).startsWith("<!--"))
+            return Fehler { QStringLiteral(
+                "Die Datei enthält eine Dokumenttypdeklaration oder Entität (%1); "
+                "eine OFX-Datei hat keine, und eine solche Datei wird nicht gelesen.")
+                                .arg(stelleIn(kopf, i)) };
+    const QByteArray leerKopf = kopfAlsLeere(kopf);
+    const bool sgmlKopf = kopf.contains("OFXHEADER:") || kopf.contains("OFXHEADER :");
+
+    // The XML form is read as it streams in; the first fault in its
+    // structure sends the file through the SGML route, which also takes a
+    // 2.x header above an SGML body.
+    if (!sgmlKopf) {
+        for (const bool cp1252 : { false, true }) {
+            if (!quelle.seek(anfang + koerper))
+                break;
+            QXmlStreamReader xml;
+            xml.setNamespaceProcessing(false);
+            Zufuhr zufuhr(quelle, leerKopf, cp1252);
+            Leser *selbst = nullptr;
+            Leser leser(
+                xml, [&] { return zufuhr(xml, *selbst); }, true);
+            selbst = &leser;
+            const Ausgang ausgang = leser.lies();
+            if (ausgang == Ausgang::AlsCp1252)
+                continue;
+            if (ausgang == Ausgang::Fehler)
+                return Fehler { leser.fehler() };
+            if (ausgang == Ausgang::Gelesen)
+                return fertig(leser);
+            break;
+        }
+    }
+
+    if (!quelle.seek(anfang + koerper))
+        return Fehler { QStringLiteral("Die Datei lässt sich nicht lesen (%1).").arg(quelle.errorString()) };
+    QByteArray text = quelle.read(hoechsteDateigroesse + 1);
+    if (text.size() > hoechsteDateigroesse)
+        return Fehler { QStringLiteral("Die OFX-Datei ist größer als %1 MB und wird nicht gelesen.")
+                            .arg(hoechsteDateigroesse / (1024 * 1024)) };
+    if (!QUtf8StringView(text).isValidUtf8())
+        text = ausCp1252(text);
+    text.prepend(leerKopf);
+    QByteArray wohlgeformt;
+    {
+        Schliesser schliesser(text);
+        if (!schliesser.schliesse(wohlgeformt))
+            return Fehler { schliesser.fehler() };
+    }
+    text = QByteArray();
+    QXmlStreamReader xml;
+    xml.setNamespaceProcessing(false);
+    qsizetype gegeben = 0;
+    const auto fuettere = [&] {
+        if (gegeben >= wohlgeformt.size())
+            return false;
+        const qsizetype laenge = std::min<qsizetype>(stueckgroesse, wohlgeformt.size() - gegeben);
+        xml.addData(wohlgeformt.sliced(gegeben, laenge));
+        gegeben += laenge;
+        return true;
+    };
+    // The closing moved the columns; the lines are the file's.
+    Leser leser(xml, fuettere, false);
+    switch (leser.lies()) {
+    case Ausgang::Gelesen:
+        return fertig(leser);
+    default:
+        return Fehler { leser.fehler() };
+    }
+}
+
+Ergebnis<Umsatzinhalt> leseOfx(const QByteArray &bytes)
+{
+    QBuffer puffer;
+    puffer.setData(bytes);
+    return leseOfx(puffer);
+}
+
+bool siehtAusWieOfx(QByteArrayView anfang)
+{
+    qsizetype i = anfang.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < anfang.size()
+        && (anfang[i] == ' ' || anfang[i] == '\t' || anfang[i] == '\r' || anfang[i] == '\n'))
+        ++i;
+    const QByteArrayView rest = anfang.sliced(i);
+    if (rest.startsWith("OFXHEADER"))
+        return true;
+    if (rest.startsWith("<?xml"))
+        return rest.contains("<?OFX") || koerperAnfang(rest) >= 0;
+    return koerperAnfang(rest) == 0;
+}
