@@ -16,6 +16,7 @@ struct Dateiprobe
 {
     QStringList zeilen; // line ends removed; a line cut off at the end is left out
     int encoding = 0; // the index of pop_Encoding the bytes look like
+    QString leser; // "OFX-Datei" where that reader makes the table; the layout's name otherwise
 };
 
 // `anfang` is the file's start; `vollstaendig` says whether it is the whole file.

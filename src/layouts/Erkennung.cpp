@@ -340,6 +340,9 @@ Bankformat fuerDatei(const Bankformat &format, const Dateiprobe &probe)
     const auto satz = Zeichensatz(probe.encoding);
     if (satz == Zeichensatz::UTF8 || satz == Zeichensatz::UTF16)
         ergebnis.formular.encoding = probe.encoding;
+    // The camt table's layout maps an OFX file's table too; named as what was read.
+    if (!probe.leser.isEmpty())
+        ergebnis.name = probe.leser;
     return ergebnis;
 }
 

@@ -1,6 +1,7 @@
 #include "statement/Camtdatei.h"
 
 #include "statement/Laden.h"
+#include "statement/Ofxleser.h"
 #include "statement/Zipbibliothek.h"
 
 #include <QFile>
@@ -121,6 +122,8 @@ Dateiart dateiartVon(QByteArrayView anfang)
 {
     if (anfang.startsWith("PK\x03\x04") || anfang.startsWith("PK\x05\x06"))
         return Dateiart::Zip;
+    if (siehtAusWieOfx(anfang))
+        return Dateiart::Ofx;
     return siehtAusWieCamt(anfang) ? Dateiart::Camt : Dateiart::Text;
 }
 
@@ -233,7 +236,10 @@ Ergebnis<Umsatzinhalt> leseCamtDatei(const QString &pfad)
         return Fehler {
             QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen (%2).").arg(pfad, datei.errorString())
         };
-    if (dateiartVon(datei.peek(anfangsgroesse)) == Dateiart::Zip) {
+    const Dateiart art = dateiartVon(datei.peek(anfangsgroesse));
+    if (art == Dateiart::Ofx)
+        return leseOfx(datei);
+    if (art == Dateiart::Zip) {
         if (datei.size() > hoechsteZipgroesse)
             return Fehler { QStringLiteral("Die ZIP-Datei ist größer als %1 MB und wird nicht gelesen.")
                                 .arg(mb(hoechsteZipgroesse)) };

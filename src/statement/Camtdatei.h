@@ -12,12 +12,13 @@
 #include <QStringList>
 
 // What a statement file is, told by its content rather than its name.
-enum class Dateiart { Text, Camt, Zip };
+enum class Dateiart { Text, Camt, Zip, Ofx };
 Dateiart dateiartVon(QByteArrayView anfang);
 // Text also for a file that cannot be read: the text loader says why.
 Dateiart dateiart(const QString &pfad);
 
-// A camt document or a zip of them, by content. A zip is read in memory,
+// A camt document or a zip of them, by content; an OFX file goes the same
+// way (statement/Ofxleser.h). A zip is read in memory,
 // its members never written anywhere and their folders ignored; members that
 // are no camt document are passed over; the others are taken in the order of
 // their dates. A member that would unpack to more than the caps is refused,
