@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDate>
 #include <QIODevice>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -131,22 +132,40 @@ QString einzeilig(QStringView text)
     return ergebnis;
 }
 
-// "20240301", "20240301120000.000[-5:EST]" as "2024-03-01": the bank's own
-// day, never moved to another time zone. nullopt for anything else.
-std::optional<QString> tagVonDatum(QStringView text)
+// "20240301", "20240301120000.000[-5:EST]" as "2024-03-01" into `aus`: the
+// bank's own day, never moved to another time zone. False for anything else.
+bool tagVonDatum(QStringView text, QString &aus)
 {
     text = text.trimmed();
     if (text.size() < 8)
+        return false;
+    int ziffern[8];
+    for (int i = 0; i < 8; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+        ziffern[i] = text[i].unicode() - u'0';
+    }
+    if (text.size() > 8 && !text[8].isDigit() && text[8] != u'[' && text[8] != u'.')
+        return false;
+    const int jahr = ziffern[0] * 1000 + ziffern[1] * 100 + ziffern[2] * 10 + ziffern[3];
+    if (!QDate::isValid(jahr, ziffern[4] * 10 + ziffern[5], ziffern[6] * 10 + ziffern[7]))
+        return false;
+    aus.resize(10);
+    QChar *z = aus.data();
+    for (int i = 0; i < 8; ++i) {
+        if (i == 4 || i == 6)
+            *z++ = u'-';
+        *z++ = QChar(char16_t(u'0' + ziffern[i]));
+    }
+    return true;
+}
+
+std::optional<QString> tagVonDatum(QStringView text)
+{
+    QString tag;
+    if (!tagVonDatum(text, tag))
         return std::nullopt;
-    for (const QChar c : text.first(8))
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    if (text.size() > 8 && text[8].isDigit() == false && text[8] != u'[' && text[8] != u'.')
-        return std::nullopt;
-    const QDate tag(text.first(4).toInt(), text.sliced(4, 2).toInt(), text.sliced(6, 2).toInt());
-    if (!tag.isValid())
-        return std::nullopt;
-    return tag.toString(Qt::ISODate);
+    return tag;
 }
 
 struct Betrag
@@ -198,17 +217,23 @@ std::optional<Betrag> liesBetrag(QStringView text)
     return betrag;
 }
 
-// "-1500,00" for the table; with `tausender` "−1.500,00" for a message.
-QString betragText(qint64 cent, bool tausender)
+// "-1500,00", as the table writes an amount.
+void haengeBetragAn(qint64 cent, QString &zeile)
 {
     const bool minus = cent < 0;
-    const quint64 betrag = minus ? quint64(0) - quint64(cent) : quint64(cent);
-    QString ganz = QString::number(betrag / 100);
-    if (tausender)
-        for (qsizetype i = ganz.size() - 3; i > 0; i -= 3)
-            ganz.insert(i, u'.');
-    const QString zeichen = !minus ? QString() : tausender ? QStringLiteral("\u2212") : QStringLiteral("-");
-    return zeichen + ganz + u',' + QString::number(betrag % 100).rightJustified(2, u'0');
+    quint64 betrag = minus ? quint64(0) - quint64(cent) : quint64(cent);
+    char16_t ziffern[24];
+    int n = 0;
+    for (int stelle = 0; stelle < 3 || betrag > 0; ++stelle) {
+        if (stelle == 2)
+            ziffern[n++] = u',';
+        ziffern[n++] = char16_t(u'0' + betrag % 10);
+        betrag /= 10;
+    }
+    if (minus)
+        ziffern[n++] = u'-';
+    std::reverse(ziffern, ziffern + n);
+    zeile.append(reinterpret_cast<const QChar *>(ziffern), n);
 }
 
 QString tagAlsText(const QString &iso)
@@ -488,7 +513,21 @@ struct Umsatz
     QString gegenkonto;
     qint64 zeile = 0;
     qint64 spalte = 0;
+
+    // Emptied, the storage kept for the next one.
+    void leeren()
+    {
+        for (QString *feld : { &trntype, &dtposted, &dtavail, &trnamt, &fitid, &name, &empfaenger, &memo,
+                 &cursym, &gegenkonto })
+            feld->resize(0);
+    }
 };
+
+void setze(QString &feld, QStringView text)
+{
+    feld.resize(0);
+    feld.append(text);
+}
 
 struct Auszug
 {
@@ -496,6 +535,7 @@ struct Auszug
     QString konto;
     QString von;
     QString bis;
+    QString zeitraum; // "2024-03-01 bis 2024-03-31", made with the first line
     int index = -1; // into the accounts, once known
 };
 
@@ -525,7 +565,7 @@ private:
         return Ausgang::Fehler;
     }
     Ausgang beginne(Tag tag);
-    Ausgang beende(Tag tag, QString &&text);
+    Ausgang beende(Tag tag, QStringView text);
     Ausgang umsatzFertig(bool vorgemerkt);
     int konto();
     void rundungswarnungen();
@@ -548,6 +588,9 @@ private:
     QList<qint64> m_gerundet; // per account: amounts rounded to cents
     QList<QString> m_gerundetBeispiel;
     QString m_zeile;
+    QString m_tag;
+    QString m_valuta;
+    QStringEncoder m_utf8 { QStringEncoder::Utf8 };
     Umsatzinhalt m_inhalt;
     QString m_fehler;
 };
@@ -586,7 +629,7 @@ Ausgang Leser::beginne(Tag tag)
         if (m_umsatz > 0)
             return fehlerBei(QStringLiteral("ein Umsatz steht in einem anderen."));
         ++m_umsatz;
-        m_u = {};
+        m_u.leeren();
         m_u.zeile = m_xml.lineNumber();
         m_u.spalte = m_mitSpalte ? m_xml.columnNumber() : 0;
         break;
@@ -612,7 +655,7 @@ Ausgang Leser::beginne(Tag tag)
     return Ausgang::Gelesen;
 }
 
-Ausgang Leser::beende(Tag tag, QString &&text)
+Ausgang Leser::beende(Tag tag, QStringView text)
 {
     switch (tag) {
     case Tag::Sonst:
@@ -647,9 +690,9 @@ Ausgang Leser::beende(Tag tag, QString &&text)
         break;
     case Tag::Acctid:
         if (m_umsatz > 0 && m_kontoAn > 0)
-            m_u.gegenkonto = std::move(text);
+            setze(m_u.gegenkonto, text);
         else if (m_auszug > 0 && m_umsatz == 0 && m_kontoVon > 0 && m_block.index < 0)
-            m_block.konto = std::move(text);
+            m_block.konto = text.toString();
         break;
     case Tag::Curdef:
         if (m_auszug > 0 && m_umsatz == 0)
@@ -665,30 +708,30 @@ Ausgang Leser::beende(Tag tag, QString &&text)
             break;
         switch (tag) {
         case Tag::Trntype:
-            m_u.trntype = std::move(text);
+            setze(m_u.trntype, text);
             break;
         case Tag::Dtposted:
         case Tag::Dttran:
-            m_u.dtposted = std::move(text);
+            setze(m_u.dtposted, text);
             break;
         case Tag::Dtavail:
-            m_u.dtavail = std::move(text);
+            setze(m_u.dtavail, text);
             break;
         case Tag::Trnamt:
-            m_u.trnamt = std::move(text);
+            setze(m_u.trnamt, text);
             break;
         case Tag::Fitid:
-            m_u.fitid = std::move(text);
+            setze(m_u.fitid, text);
             break;
         case Tag::Name:
-            (m_empfaenger > 0 ? m_u.empfaenger : m_u.name) = std::move(text);
+            setze(m_empfaenger > 0 ? m_u.empfaenger : m_u.name, text);
             break;
         case Tag::Memo:
-            m_u.memo = std::move(text);
+            setze(m_u.memo, text);
             break;
         case Tag::Cursym:
             if (m_waehrung > 0)
-                m_u.cursym = std::move(text);
+                setze(m_u.cursym, text);
             break;
         default:
             break;
@@ -707,15 +750,11 @@ Ausgang Leser::umsatzFertig(bool vorgemerkt)
     if (u.dtposted.trimmed().isEmpty())
         return anDerStelle(vorgemerkt ? QStringLiteral("ein vorgemerkter Umsatz ohne Datum (DTTRAN).")
                                       : QStringLiteral("ein Umsatz ohne Buchungsdatum (DTPOSTED)."));
-    const std::optional<QString> tag = tagVonDatum(u.dtposted);
-    if (!tag)
+    if (!tagVonDatum(u.dtposted, m_tag))
         return anDerStelle(QStringLiteral("„%1“ ist kein Datum.").arg(einzeilig(u.dtposted)));
-    std::optional<QString> valuta = QString();
-    if (!u.dtavail.trimmed().isEmpty()) {
-        valuta = tagVonDatum(u.dtavail);
-        if (!valuta)
-            return anDerStelle(QStringLiteral("„%1“ ist kein Datum.").arg(einzeilig(u.dtavail)));
-    }
+    m_valuta.resize(0);
+    if (!u.dtavail.trimmed().isEmpty() && !tagVonDatum(u.dtavail, m_valuta))
+        return anDerStelle(QStringLiteral("„%1“ ist kein Datum.").arg(einzeilig(u.dtavail)));
     if (u.trnamt.trimmed().isEmpty())
         return anDerStelle(QStringLiteral("ein Umsatz ohne Betrag (TRNAMT)."));
     const std::optional<Betrag> betrag = liesBetrag(u.trnamt);
@@ -724,18 +763,22 @@ Ausgang Leser::umsatzFertig(bool vorgemerkt)
 
     const int k = konto();
     Umsatzkonto &ziel = m_inhalt.konten[k];
-    const QString betragZelle = betragText(betrag->cent, false);
     if (betrag->gerundet && m_gerundet[k]++ == 0)
-        m_gerundetBeispiel[k] = QStringLiteral("%1 vom %2").arg(einzeilig(u.trnamt), tagAlsText(*tag));
+        m_gerundetBeispiel[k] = QStringLiteral("%1 vom %2").arg(einzeilig(u.trnamt), tagAlsText(m_tag));
+    if (m_block.zeitraum.isNull())
+        m_block.zeitraum = m_block.von.isEmpty() && m_block.bis.isEmpty()
+            ? QStringLiteral("")
+            : m_block.von + QStringLiteral(" bis ") + m_block.bis;
 
     m_zeile.resize(0);
     const auto zelle = [&](QStringView text, bool letzte = false) {
         haengeZelleAn(text, m_zeile);
         m_zeile += letzte ? u'\n' : u'\t';
     };
-    zelle(*tag);
-    zelle(*valuta);
-    zelle(betragZelle);
+    zelle(m_tag);
+    zelle(m_valuta);
+    haengeBetragAn(betrag->cent, m_zeile);
+    m_zeile += u'\t';
     zelle(u.cursym.trimmed().isEmpty() ? m_block.curdef : u.cursym);
     zelle(u.name.trimmed().isEmpty() ? u.empfaenger : u.name);
     zelle(u.gegenkonto);
@@ -744,11 +787,12 @@ Ausgang Leser::umsatzFertig(bool vorgemerkt)
     zelle(vorgemerkt ? statusVorgemerkt : statusGebucht);
     zelle(echteReferenz(u.fitid));
     zelle(ziel.kennung);
-    zelle(m_block.von.isEmpty() && m_block.bis.isEmpty()
-            ? QString()
-            : m_block.von + QStringLiteral(" bis ") + m_block.bis,
-        true);
-    ziel.zeilen += m_zeile.toUtf8();
+    zelle(m_block.zeitraum, true);
+    // Straight into the account's lines, without a copy per line.
+    const qsizetype bisher = ziel.zeilen.size();
+    ziel.zeilen.resize(bisher + m_utf8.requiredSpace(m_zeile.size()));
+    char *ende = m_utf8.appendToBuffer(ziel.zeilen.data() + bisher, m_zeile);
+    ziel.zeilen.truncate(ende - ziel.zeilen.constData());
     ++ziel.anzahl;
     return Ausgang::Gelesen;
 }
@@ -827,11 +871,11 @@ Ausgang Leser::lies()
         case QXmlStreamReader::EndElement: {
             const Tag tag = m_stapel.back();
             // An element that held others has no text of its own.
-            QString text = m_blatt == qsizetype(m_stapel.size()) ? std::move(m_text) : QString();
-            m_text = QString();
+            const QStringView text
+                = m_blatt == qsizetype(m_stapel.size()) ? QStringView(m_text) : QStringView();
             m_blatt = -1;
             m_stapel.pop_back();
-            if (const Ausgang a = beende(tag, std::move(text)); a != Ausgang::Gelesen)
+            if (const Ausgang a = beende(tag, text); a != Ausgang::Gelesen)
                 return a;
             break;
         }
