@@ -2,6 +2,7 @@
 
 #include "statement/Laden.h"
 #include "statement/Ofxleser.h"
+#include "statement/Tabellenquelle.h"
 #include "statement/Zipbibliothek.h"
 
 #include <QFile>
@@ -263,9 +264,9 @@ QStringList camtKonten(const Umsatzinhalt &inhalt)
 
 Ergebnis<Kontoauszug> camtAuszug(const Umsatzinhalt &inhalt, qsizetype konto)
 {
-    QByteArray tabelle = umsatzUeberschriften().join(u'\t').toUtf8() + '\n';
-    if (konto >= 0 && konto < inhalt.konten.size())
-        tabelle += inhalt.konten[konto].zeilen;
+    Tabellenquelle tabelle(umsatzUeberschriften().join(u'\t').toUtf8() + '\n',
+        konto >= 0 && konto < inhalt.konten.size() ? inhalt.konten[konto].zeilen : QByteArray());
+    tabelle.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     Ergebnis<Kontoauszug> auszug = ladeKontoauszug(tabelle, int(Zeichensatz::UTF8), QStringLiteral("\t"));
     if (auszug.ok()) {
         auszug.wert().referenzspalte = int(Umsatzspalte::Referenz);
