@@ -1022,10 +1022,14 @@ Ergebnis<Umsatzinhalt> leseOfx(QIODevice &quelle)
 
     if (!quelle.seek(anfang + koerper))
         return Fehler { QStringLiteral("Die Datei lässt sich nicht lesen (%1).").arg(quelle.errorString()) };
-    QByteArray text = quelle.read(hoechsteDateigroesse + 1);
-    if (text.size() > hoechsteDateigroesse)
-        return Fehler { QStringLiteral("Die OFX-Datei ist größer als %1 MB und wird nicht gelesen.")
-                            .arg(hoechsteDateigroesse / (1024 * 1024)) };
+    // In pieces: asked for the cap at once, a device reserves all of it.
+    QByteArray text;
+    for (QByteArray stueck; !(stueck = quelle.read(stueckgroesse)).isEmpty();) {
+        if (text.size() + stueck.size() > hoechsteDateigroesse)
+            return Fehler { QStringLiteral("Die OFX-Datei ist größer als %1 MB und wird nicht gelesen.")
+                                .arg(hoechsteDateigroesse / (1024 * 1024)) };
+        text += stueck;
+    }
     if (!QUtf8StringView(text).isValidUtf8())
         text = ausCp1252(text);
     text.prepend(leerKopf);
