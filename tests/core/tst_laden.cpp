@@ -1,9 +1,9 @@
 #include "Sonderdatei.h"
-#include "importform/Importformular.h"
 #include "statement/Dekodierer.h"
 #include "statement/Feldschnitt.h"
 #include "statement/Laden.h"
 #include "statement/MacRoman.h"
+#include "statement/Zeichensatz.h"
 #include "text/Text.h"
 
 #include <QBuffer>
