@@ -5,6 +5,8 @@
 #include "statement/Zeichenblock.h"
 #include "statement/Zeichensatz.h"
 
+#include <QSysInfo>
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -16,6 +18,12 @@ namespace {
 // eight characters at a time: glibc's UCS-4 output is about three times as fast
 // as its UTF-16 output, and the narrowing costs little next to it.
 constexpr const char *zielKodierung = ucs4Kodierung;
+// glibc's UTF-8 reader gives UCS-4 and WCHAR_T code points beyond U+10FFFF
+// ("\xF4\x90\x80\x80" becomes U+110000), which UTF-16 cannot hold; its UTF-32
+// writer refuses them, so that they become U+FFFD byte by byte like every
+// other invalid sequence. It is slower, but only the runs beyond ASCII take
+// it, and loading reads the usual ones itself.
+constexpr const char *utf8Ziel = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-32LE" : "UTF-32BE";
 
 // Characters iconv writes in one go before they are narrowed.
 constexpr size_t zwischenGroesse = 16 * 1024;
@@ -125,7 +133,7 @@ Dekodierer::~Dekodierer()
 
 void Dekodierer::oeffne(const char *von)
 {
-    const iconv_t cd = iconv_open(zielKodierung, von);
+    const iconv_t cd = iconv_open(m_utf8 ? utf8Ziel : zielKodierung, von);
     m_bereit = cd != reinterpret_cast<iconv_t>(-1);
     m_iconv = m_bereit ? cd : nullptr;
 }
