@@ -130,7 +130,7 @@ int vorschlagAusgeben(const QString &kontoauszug, FILE *ausgabe, FILE *fehler)
     }
     for (const Vorschlagsspalte &spalte : vorschlag.spalten) {
         QString zeile
-            = QStringLiteral("%1: Spalte %2").arg(vorschlagsfeldName(spalte.feld)).arg(spalte.spalte);
+            = QStringLiteral("%1: Spalte %2").arg(spaltenueberschrift(spalte.feld)).arg(spalte.spalte);
         if (!spalte.ueberschrift.isEmpty())
             zeile += QStringLiteral(" „%1“").arg(spalte.ueberschrift);
         if (!spalte.beispiel.isEmpty())
