@@ -13,11 +13,11 @@ pakete=(
     dpkg-dev file
 )
 # The fuzz targets and sanitizer runs (Clang), the benchmarks (xmllint for the
-# camt one), the package's validators, and sqlite3 to look into an account
+# camt one, mawk for the MT940 one), the package's validators, and sqlite3 to look into an account
 # book by hand.
 testpakete=(
     clang libclang-rt-14-dev clang-format
-    libbenchmark-dev libxml2-utils time
+    libbenchmark-dev libxml2-utils mawk time
     appstream desktop-file-utils
     sqlite3
 )

@@ -148,8 +148,8 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
     const qint64 anzahl = std::min<qint64>(auszug.anz_zeilen, auszug.zeilen.size());
 
     const Spaltenzuordnung z = Spaltenzuordnung::lesen(formular);
-    if (QString spaltenfehler = z.pruefen(auszug.anz_spalten); !spaltenfehler.isEmpty())
-        return Fehler { std::move(spaltenfehler) };
+    if (Ergebnis<void> spalten = z.pruefen(auszug.anz_spalten); !spalten.ok())
+        return spalten.fehler();
 
     Datum arbeitsdatum = eingabe.jetzt;
     std::optional<Datum> buchungsdatum; // the day `datum` holds
@@ -191,9 +191,10 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
         : formular.datumsfolge == Datumsfolge::TagZuerst;
     const QString &datumsform = formular.datumsformat;
     const bool mitKennzeichen = !formular.sollkennzeichen.isEmpty() || !formular.habenkennzeichen.isEmpty();
-    if (QString meldung = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst, statusregel, datumsform);
-        !meldung.isEmpty())
-        return Fehler { std::move(meldung) };
+    if (Ergebnis<void> geprueft
+        = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst, statusregel, datumsform);
+        !geprueft.ok())
+        return geprueft.fehler();
     const Schraegstrichfolge folge = schraegstriche.folge();
     Zeilenpruefung pruefung(feldanzahlen.haeufigste());
 

@@ -1,6 +1,9 @@
 #include "statement/Camtdatei.h"
 
 #include "statement/Laden.h"
+#include "statement/Mt940leser.h"
+#include "statement/Ofxleser.h"
+#include "statement/Tabellenquelle.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -188,7 +191,11 @@ Dateiart dateiartVon(QByteArrayView anfang)
     anfang.truncate(std::min(anfang.size(), dateiartProbe));
     if (anfang.startsWith("PK\x03\x04") || anfang.startsWith("PK\x05\x06"))
         return Dateiart::Zip;
-    return siehtAusWieCamt(anfang) ? Dateiart::Camt : Dateiart::Text;
+    if (siehtAusWieOfx(anfang))
+        return Dateiart::Ofx;
+    if (siehtAusWieCamt(anfang))
+        return Dateiart::Camt;
+    return siehtAusWieMt940(anfang) ? Dateiart::Mt940 : Dateiart::Text;
 }
 
 Dateiart dateiart(const QString &pfad)
@@ -297,7 +304,12 @@ Ergebnis<Umsatzinhalt> leseCamtDatei(const QString &pfad)
         return Fehler {
             QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen (%2).").arg(pfad, datei.errorString())
         };
-    if (dateiartVon(datei.peek(dateiartProbe)) == Dateiart::Zip) {
+    const Dateiart art = dateiartVon(datei.peek(dateiartProbe));
+    if (art == Dateiart::Mt940)
+        return leseMt940(datei);
+    if (art == Dateiart::Ofx)
+        return leseOfx(datei);
+    if (art == Dateiart::Zip) {
         if (datei.size() > hoechsteZipgroesse)
             return Fehler { QStringLiteral("Die ZIP-Datei ist größer als %1 MB und wird nicht gelesen.")
                                 .arg(mb(hoechsteZipgroesse)) };
@@ -321,9 +333,9 @@ QStringList camtKonten(const Umsatzinhalt &inhalt)
 
 Ergebnis<Kontoauszug> camtAuszug(const Umsatzinhalt &inhalt, qsizetype konto)
 {
-    QByteArray tabelle = umsatzUeberschriften().join(u'\t').toUtf8() + '\n';
-    if (konto >= 0 && konto < inhalt.konten.size())
-        tabelle += inhalt.konten[konto].zeilen;
+    Tabellenquelle tabelle(umsatzUeberschriften().join(u'\t').toUtf8() + '\n',
+        konto >= 0 && konto < inhalt.konten.size() ? inhalt.konten[konto].zeilen : QByteArray());
+    tabelle.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     Ergebnis<Kontoauszug> auszug = ladeKontoauszug(tabelle, int(Zeichensatz::UTF8), QStringLiteral("\t"));
     if (auszug.ok()) {
         auszug.wert().referenzspalte = int(Umsatzspalte::Referenz);
@@ -338,6 +350,21 @@ QStringList camtWarnungen(const Umsatzinhalt &inhalt, qsizetype konto)
     if (konto >= 0 && konto < inhalt.konten.size())
         warnungen += inhalt.konten[konto].warnungen;
     return warnungen;
+}
+
+QString tabellenleser(Dateiart art)
+{
+    switch (art) {
+    case Dateiart::Mt940:
+        return QStringLiteral("MT940-Datei");
+    case Dateiart::Ofx:
+        return QStringLiteral("OFX-Datei");
+    case Dateiart::Text:
+    case Dateiart::Camt:
+    case Dateiart::Zip:
+        break;
+    }
+    return {};
 }
 
 Statusregel camtStatusregel()
