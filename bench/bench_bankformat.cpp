@@ -6,9 +6,8 @@
 //
 // The built-in layouts are padded to 50 with variants whose heading no file
 // has, so every file also goes through the search for a near match. Beside
-// it, the columns read off the file as for one no layout fits (the probe
-// read again, as the batch program does), and the share of both in the
-// file's load.
+// it, the columns read off the file's probe as for one no layout fits, and
+// the share of both in the file's load.
 
 #include "layouts/Bankformatsammlung.h"
 #include "layouts/Erkennung.h"
@@ -119,9 +118,10 @@ int main(int argc, char *argv[])
         const int encoding = erkennung.keine() ? 0 : alle[erkennung.treffer.front().format].formular.encoding;
         const QString trennzeichen
             = erkennung.keine() ? QStringLiteral(";") : alle[erkennung.treffer.front().format].trennzeichen();
+        // The batch program reads the probe once for both.
+        const Dateiprobe probe = liesDateiprobe(pfad).wert();
         bool sicher = false;
-        const double spalten
-            = bestesVon(20, [&] { sicher = erkenneSpalten(liesDateiprobe(pfad).wert()).sicher; });
+        const double spalten = bestesVon(20, [&] { sicher = erkenneSpalten(probe).sicher; });
         const double laden = bestesVon(3, [&] {
             if (!ladeKontoauszugAusDatei(pfad, encoding, trennzeichen).ok())
                 qFatal("Kann %s nicht laden", qPrintable(pfad));

@@ -659,12 +659,12 @@ QString Spaltenerkennung::zusammenfassung() const
 Spaltenerkennung erkenneSpalten(const Dateiprobe &probe)
 {
     Spaltenerkennung e;
-    e.vorschlag = schlageVor(probe);
+    const Tabellenbild bild = tabellenbild(probe, vermutetesTrennzeichen(probe));
+    e.vorschlag = schlageVor(bild, probe.encoding);
     if (e.vorschlag.leer()) {
         e.zweifel << QStringLiteral("Keine Zeile sieht aus wie eine Buchung mit Datum und Betrag.");
         return e;
     }
-    const Tabellenbild bild = tabellenbild(probe, vermutetesTrennzeichen(probe));
     Pruefung pruefung(bild, e);
     pruefung.vorspann(probe);
     pruefung.status();

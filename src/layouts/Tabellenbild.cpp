@@ -1,5 +1,7 @@
 #include "layouts/Tabellenbild.h"
 
+#include "statement/Feldschnitt.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -9,9 +11,9 @@ namespace {
 
 bool istLeer(const QString &zeile) { return zeile.trimmed().isEmpty(); }
 
-Zellart art(const QStringList &zeile, qsizetype spalte)
+Zellart art(const QList<Zellart> &zeile, qsizetype spalte)
 {
-    return spalte < zeile.size() ? zellart(zeile[spalte]) : Zellart::Leer;
+    return spalte < zeile.size() ? zeile[spalte] : Zellart::Leer;
 }
 
 qsizetype quotes(const QString &zeile) { return zeile.count(u'"'); }
@@ -69,14 +71,21 @@ Tabellenbild tabellenbild(const Dateiprobe &probe, const QString &trennzeichen)
             continue;
         bool datum = false;
         bool betrag = false;
+        QList<Zellart> arten;
+        arten.reserve(zeile.size());
         for (const QString &zelle : zeile) {
             const Zellart a = zellart(zelle);
+            arten << a;
             datum = datum || a == Zellart::Datum;
             betrag = betrag || a == Zellart::Betrag;
         }
-        if (datum && betrag)
+        if (datum && betrag) {
             bild.datenzeilen << erste;
+            bild.arten.resize(erste + 1);
+            bild.arten[erste] = std::move(arten);
+        }
     }
+    bild.arten.resize(bild.zellen.size());
     if (bild.datenzeilen.isEmpty())
         return bild;
     // The table's lines have the field count most such lines have: a
@@ -132,7 +141,7 @@ Zellart Tabellenbild::spaltenart(qsizetype spalte) const
     std::array<qsizetype, 6> anzahl {};
     const auto von = [&anzahl](Zellart a) { return anzahl[std::size_t(a)]; };
     for (const qsizetype i : datenzeilen)
-        ++anzahl[std::size_t(art(zellen[i], spalte))];
+        ++anzahl[std::size_t(art(arten[i], spalte))];
     const qsizetype voll = datenzeilen.size() - von(Zellart::Leer);
     if (voll == 0)
         return Zellart::Leer;
@@ -149,7 +158,7 @@ double Tabellenbild::anteil(qsizetype spalte, Zellart gesucht) const
     qsizetype voll = 0;
     qsizetype treffer = 0;
     for (const qsizetype i : datenzeilen) {
-        const Zellart a = art(zellen[i], spalte);
+        const Zellart a = art(arten[i], spalte);
         if (a == Zellart::Leer)
             continue;
         ++voll;
@@ -192,8 +201,10 @@ QString vermutetesTrennzeichen(const Dateiprobe &probe)
         // Many lines of the same cell count, and many cells in them: a
         // separator that also stands inside texts cuts a few lines in two.
         QHash<qsizetype, qsizetype> haeufigkeit;
+        // Counted as loading counts, without cutting the cells.
+        const Feldschnitt schnitt(kandidat);
         for (qsizetype i = 0; i < anzahl; ++i) {
-            const qsizetype n = zellen(probe.zeilen[i], kandidat).size();
+            const qsizetype n = schnitt.anzahl(probe.zeilen[i]);
             if (n >= 2)
                 ++haeufigkeit[n];
         }

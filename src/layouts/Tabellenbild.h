@@ -13,6 +13,7 @@ struct Tabellenbild
 {
     QString trennzeichen;
     QList<QStringList> zellen; // each line of the probe looked at, cut into cells
+    QList<QList<Zellart>> arten; // the kind of each cell of the booking lines, else empty
     qsizetype kopfzeile = -1; // index into zellen, -1 without a heading
     QList<qsizetype> datenzeilen; // lines that hold a date and an amount
 

@@ -201,12 +201,16 @@ private:
 
 Vorschlag schlageVor(const Dateiprobe &probe)
 {
+    return schlageVor(tabellenbild(probe, vermutetesTrennzeichen(probe)), probe.encoding);
+}
+
+Vorschlag schlageVor(const Tabellenbild &bild, int encoding)
+{
     Vorschlag vorschlag;
-    const QString trennzeichen = vermutetesTrennzeichen(probe);
-    const Tabellenbild bild = tabellenbild(probe, trennzeichen);
+    const QString &trennzeichen = bild.trennzeichen;
     Importformular &f = vorschlag.formular;
     f.text(ed_separator) = trennzeichen == u"\t" ? QStringLiteral("\\t") : trennzeichen;
-    f.encoding = probe.encoding;
+    f.encoding = encoding;
     if (bild.datenzeilen.isEmpty())
         return vorschlag;
     vorschlag.kopfzeile = bild.kopfzeile + 1;

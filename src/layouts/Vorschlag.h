@@ -31,6 +31,9 @@ struct Vorschlag
 };
 
 Vorschlag schlageVor(const Dateiprobe &probe);
+// The same on the probe's table as already cut.
+struct Tabellenbild;
+Vorschlag schlageVor(const Tabellenbild &bild, int encoding);
 
 // The proposal as settings keys and values, in the order "--set" takes them:
 // "Separator", ";", "Encoding", "0", "Datum", "1", … (every column key,
