@@ -111,6 +111,8 @@ Ergebnis<Bankformat> leseBankformat(QByteArrayView inhalt, const QString &datein
                             .arg(QDir::toNativeSeparators(dateiname)) };
 
     Bankformat format;
+    format.nenntVorzeichenumkehr = false;
+    format.nenntNurNegative = false;
     // The heading is cut with the layout's separator, which may come later.
     QString kopfzeile;
     qsizetype kopfzeileZeile = 0;
@@ -158,7 +160,9 @@ Ergebnis<Bankformat> leseBankformat(QByteArrayView inhalt, const QString &datein
                     QStringLiteral("Datumsfolge „%1“ gibt es nicht (automatisch, Tag zuerst, Monat zuerst).")
                         .arg(wert)) };
         } else if (gleich(u"Vorzeichenumkehr") || gleich(u"NurNegative")) {
-            bool &ziel = gleich(u"NurNegative") ? format.formular.chk_neg : format.formular.chk_vz;
+            const bool nurNegative = gleich(u"NurNegative");
+            bool &ziel = nurNegative ? format.formular.chk_neg : format.formular.chk_vz;
+            (nurNegative ? format.nenntNurNegative : format.nenntVorzeichenumkehr) = true;
             if (!liesJaNein(wert, ziel))
                 return Fehler { fehlerhaft(
                     dateiname, nummer, QStringLiteral("„%1“ statt „ja“ oder „nein“.").arg(wert)) };
@@ -288,8 +292,10 @@ void wendeAn(const Bankformat &format, Importformular &formular)
     for (std::size_t i = 0; i < anzahlBankfelder; ++i)
         formular.text(feldschluessel[i].feld) = format.formular.text(feldschluessel[i].feld);
     formular.encoding = format.formular.encoding;
-    formular.chk_vz = format.formular.chk_vz;
-    formular.chk_neg = format.formular.chk_neg;
+    if (format.nenntVorzeichenumkehr)
+        formular.chk_vz = format.formular.chk_vz;
+    if (format.nenntNurNegative)
+        formular.chk_neg = format.formular.chk_neg;
     formular.datumsfolge = format.formular.datumsfolge;
     formular.status = format.formular.status;
 }
@@ -306,7 +312,9 @@ Bankformat bankformatAusFormular(
 {
     Bankformat format;
     format.name = name;
-    wendeAn(Bankformat { QString(), formular, {}, false, {} }, format.formular);
+    Bankformat ausFormular;
+    ausFormular.formular = formular;
+    wendeAn(ausFormular, format.formular);
     format.erkennung = erkennung;
     format.eigenes = true;
     return format;
