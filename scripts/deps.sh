@@ -4,17 +4,20 @@
 # there already.
 set -euo pipefail
 
+# dpkg-dev and file: the package's dependencies are read from the built
+# programs by dpkg-shlibdeps, which CPack finds its files for with `file`.
 pakete=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-translations-l10n libgl-dev
     libsqlite3-dev libzip-dev
+    dpkg-dev file
 )
 # The fuzz targets and sanitizer runs (Clang), the benchmarks (xmllint for the
-# camt one), the package's validators, and sqlite3 to look into an account
+# camt one, mawk for the MT940 one), the package's validators, and sqlite3 to look into an account
 # book by hand.
 testpakete=(
     clang libclang-rt-14-dev clang-format
-    libbenchmark-dev libxml2-utils time
+    libbenchmark-dev libxml2-utils mawk time
     appstream desktop-file-utils
     sqlite3
 )

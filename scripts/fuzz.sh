@@ -21,6 +21,7 @@ declare -A laeufe=(
     [fuzz_buchungslauf]=50000
     [fuzz_einstellungen]=80000
     [fuzz_laden]=40000
+    [fuzz_mt940]=8000
 )
 sekunden=
 if [ "${1:-}" = "--lange" ]; then

@@ -38,8 +38,8 @@ const QList<Option> &optionen()
         { { QStringLiteral("account") }, QStringLiteral("NAME"),
             QStringLiteral("Konto in der Kontenmappe (sonst das gespeicherte)") },
         { { QStringLiteral("iban") }, QStringLiteral("IBAN"),
-            QStringLiteral("Aus einer camt-Datei (oder ZIP-Datei) mit Umsätzen\n"
-                           "mehrerer Konten die dieses Kontos lesen") },
+            QStringLiteral("Aus einer camt- oder MT940-Datei (oder ZIP-Datei) mit\n"
+                           "Umsätzen mehrerer Konten die dieses Kontos lesen") },
         { { QStringLiteral("from") }, QStringLiteral("DATUM"), QStringLiteral("Datum von, z.B. 01.03.2024") },
         { { QStringLiteral("to") }, QStringLiteral("DATUM"),
             QStringLiteral("Datum bis, z.B. 31.03.2024 oder Heute") },
@@ -243,7 +243,7 @@ QString stapelHilfe()
     }
     return QStringLiteral("Aufruf: csv-import-batch [OPTIONEN] KONTOAUSZUG\n"
                           "\n"
-                          "Importiert einen Kontoauszug (CSV, camt-XML oder ZIP) ohne Fenster nach\n"
+                          "Importiert einen Kontoauszug (CSV, camt-XML, MT940 oder ZIP) ohne Fenster nach\n"
                           "Finoxa, mit denselben Einstellungen und Regeln wie das Programm Finoxa\n"
                           "CSV-Import.\n"
                           "\n"
@@ -257,5 +257,5 @@ QString stapelHilfe()
                          "Importprotokoll nicht nutzbar ist (ohne --allow-duplicates); 2 bei\n"
                          "falschen Argumenten, wenn weder Datum noch Betrag zugeordnet sind,\n"
                          "--layout auto kein Bankformat findet, das genau passt, oder wenn eine\n"
-                         "camt-Datei mehrere Konten enthält und --iban fehlt.\n");
+                         "camt- oder MT940-Datei mehrere Konten enthält und --iban fehlt.\n");
 }

@@ -96,8 +96,9 @@ std::optional<int> wendeBankformatAn(const Stapelargumente &argumente, Importfor
                     .arg(format->name, erkennung.keine() ? QString() : erkennungsText(erkennung, { *format }))
                     .trimmed());
     }
-    wendeAn(fuerDatei(*format, probe.wert()), formular);
-    meldung(fehler, QStringLiteral("Bankformat: %1").arg(format->name));
+    const Bankformat angewandt = fuerDatei(*format, probe.wert());
+    wendeAn(angewandt, formular);
+    meldung(fehler, QStringLiteral("Bankformat: %1").arg(angewandt.name));
     return std::nullopt;
 }
 

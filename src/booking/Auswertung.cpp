@@ -173,6 +173,8 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
         { eingabe.konto, formular.chk_neg, formular.chk_vz, eingabe.finoxabuchungsliste, z.sollEingetragen });
     for (qint64 i = start; i < anzahl; ++i) {
         zeilenanfang(buchung);
+        const Datum arbeitsdatumVorher = arbeitsdatum;
+        const std::optional<Datum> buchungsdatumVorher = buchungsdatum;
         const QStringView zeile = auszug.zeilen.lesen(i, puffer);
         felder.fuellen(zeile, auszug.trennzeichen);
 
@@ -212,6 +214,9 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
             // A heading, a footer or a blank line: a booking of 0,00 dated
             // like the line before is no booking of the bank's.
             auslassung = Auslassung::KeineUmsatzzeile;
+            // Nor does its value date become the date of the line after it.
+            arbeitsdatum = arbeitsdatumVorher;
+            buchungsdatum = buchungsdatumVorher;
         } else if (!imBereich) {
             auslassung = Auslassung::AusserhalbDatumsbereich;
         } else if (formular.chk_neg && buchung.von_konto.isEmpty() && buchung.an_konto.isEmpty()) {

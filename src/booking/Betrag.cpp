@@ -108,9 +108,12 @@ void Betrag_reinigen(QStringView text, QString &ziel)
     ziel.resize(text.size());
     QChar *aus = ziel.data();
     qsizetype n = 0;
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (istZiffer(c) || c == u'-' || c == u'.' || c == u',')
             aus[n++] = c;
+        else if ((c == u'F' || c == u'f') && text.sliced(i).startsWith(u"Fr.", Qt::CaseInsensitive))
+            i += 2; // the "." of "Fr." is no decimal mark
     }
     ziel.resize(n);
 }

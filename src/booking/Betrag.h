@@ -10,7 +10,8 @@
 // IBAN) is none: cleaning would run its digits together into an amount.
 bool istBetrag(QStringView feld);
 
-// Keeps only the characters "-.,0123456789", in their order.
+// Keeps only the characters "-.,0123456789", in their order. The Swiss
+// "Fr." goes whole, wherever it stands: its "." would end up in the number.
 QString Betrag_reinigen(QStringView text);
 // Turns a cleaned amount into hundredths (possibly with a sign).
 QString hundertstel(QStringView gereinigt);

@@ -4,6 +4,13 @@ namespace {
 
 QString senkenfehlerMeldung(qint64 zeile, Uebergabe uebergabe, qint64 uebergeben, const QString &fehler)
 {
+    // The journal failed before the booking was offered: Finoxa had no part in it.
+    if (uebergabe == Uebergabe::Angehalten) {
+        const QString bisher = uebergeben == 0 ? QStringLiteral("Es wurde keine Buchung übergeben.")
+            : uebergeben == 1                  ? QStringLiteral("Bis dahin wurde 1 Buchung übergeben.")
+                              : u"Bis dahin wurden " + QString::number(uebergeben) + u" Buchungen übergeben.";
+        return fehler + u"\n\n" + bisher;
+    }
     QString meldung = u"Die Buchung aus Zeile " + QString::number(zeile);
     if (uebergabe == Uebergabe::Ungewiss)
         meldung += u" wurde möglicherweise an Finoxa übergeben: Das Buchungsskript wurde mitten im Lauf "

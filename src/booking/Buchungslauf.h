@@ -12,6 +12,7 @@ enum class Uebergabe {
     Erfolgt,
     Gescheitert, // certainly not handed over
     Ungewiss, // the script was killed or stopped while it ran: it may have booked
+    Angehalten, // never offered to Finoxa: the sink's own record failed first
 };
 
 // Where the records of a run go: the booking script in the program, a list

@@ -2,7 +2,11 @@
 
 #include "text/Text.h"
 
+#include <QDate>
+
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace {
 
@@ -27,6 +31,36 @@ bool istPunktdatum(QStringView feld)
             return false;
     }
     return true;
+}
+
+// The parts of a date cut at `trenner`: exactly three, each of one to four
+// ASCII digits.
+bool dreiZahlteile(QStringView text, QChar trenner, std::array<QStringView, 3> &teile)
+{
+    for (qsizetype k = 0; k < 3; ++k) {
+        const qsizetype ende = k < 2 ? text.indexOf(trenner) : text.size();
+        if (ende < 1 || ende > 4)
+            return false;
+        teile[std::size_t(k)] = text.first(ende);
+        for (const QChar c : teile[std::size_t(k)]) {
+            if (c < u'0' || c > u'9')
+                return false;
+        }
+        text = text.sliced(std::min(ende + 1, text.size()));
+    }
+    return true;
+}
+
+// Day and month of one or two digits that exist in that year; a year of
+// `jahrStellen` digits (2: this century).
+bool istKalendertag(
+    QStringView jahr, QStringView monat, QStringView tag, std::initializer_list<qsizetype> jahrStellen)
+{
+    if (std::find(jahrStellen.begin(), jahrStellen.end(), jahr.size()) == jahrStellen.end()
+        || monat.size() > 2 || tag.size() > 2)
+        return false;
+    const qint64 j = Text::fuehrendeGanzzahl(jahr) + (jahr.size() == 2 ? 2000 : 0);
+    return QDate::isValid(int(j), int(Text::fuehrendeGanzzahl(monat)), int(Text::fuehrendeGanzzahl(tag)));
 }
 
 } // namespace
@@ -80,9 +114,30 @@ bool liesDatumsfeld(QStringView feld, Datum &arbeitsdatum, bool tagZuerst)
     return gelesen;
 }
 
+bool liesKalenderdatum(QStringView feld, Datum &arbeitsdatum, bool tagZuerst)
+{
+    if (istPunktdatum(feld))
+        return arbeitsdatum.liesText(feld);
+    QString ohneNul;
+    QStringView text = feld;
+    if (feld.contains(QChar(nul))) {
+        ohneNul = Text::ersetzeAlleBytes(feld, QStringView(&nul, 1), {});
+        text = ohneNul;
+    }
+    text = Datum::ohneUhrzeit(text).trimmed();
+    std::array<QStringView, 3> t;
+    const bool kalendertag = (dreiZahlteile(text, u'.', t) && istKalendertag(t[2], t[1], t[0], { 2, 4 }))
+        || (dreiZahlteile(text, u'-', t) && istKalendertag(t[0], t[1], t[2], { 4 }))
+        || (dreiZahlteile(text, u'/', t)
+            && istKalendertag(t[2], t[tagZuerst ? 1 : 0], t[tagZuerst ? 0 : 1], { 2, 4 }));
+    // Read by the date step, so that a value date is the day it always was.
+    return kalendertag && liesDatumsfeld(text, arbeitsdatum, tagZuerst);
+}
+
 void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta, bool tagZuerst)
 {
-    datumsschritt(feld, arbeitsdatum, valuta, tagZuerst);
+    liesKalenderdatum(feld, arbeitsdatum, tagZuerst);
+    arbeitsdatum.schreibeText(valuta);
 }
 
 bool bereichstest(

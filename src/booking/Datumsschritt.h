@@ -33,9 +33,15 @@ Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt);
 bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool tagZuerst = false);
 // The date step without writing the date: whether the field holds one.
 bool liesDatumsfeld(QStringView feld, Datum &arbeitsdatum, bool tagZuerst = false);
-// Reads the value-date column by the rules of the date step, "/" order
-// included, into the working date and writes it to `valuta`; a value date
-// that cannot be read gives the date the working date holds.
+// The date step for a field that holds a real calendar date: "D.M.YYYY" or
+// "D.M.YY", "YYYY-M-D", "M/D/YYYY" or "M/D/YY" (day first when `tagZuerst`),
+// with a month 1–12 and a day the month has, a time of day after it ignored.
+// Any other field gives false and leaves the working date alone, where the
+// date step would make a date of the leading numbers of "-2518,71" or "1-2".
+bool liesKalenderdatum(QStringView feld, Datum &arbeitsdatum, bool tagZuerst = false);
+// Reads the value-date column, a real calendar date only, into the working
+// date and writes it to `valuta`; any other value date gives the date the
+// working date holds, the booking date.
 void valutaschritt(QStringView feld, Datum &arbeitsdatum, QString &valuta, bool tagZuerst = false);
 // The working date becomes the row's booking date at the start of its day,
 // the day `datum` was written from, and is tested against the range. Reading

@@ -112,7 +112,8 @@ QString Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldschnitt &s
         const QStringView datumsfeld = feld(m_z.datum, datumspuffer);
         const QStringView betragsfeld = feld(m_z.betrag, betragspuffer);
         const QStringView sollfeld = feld(m_soll, sollpuffer);
-        const bool hatDatum = datumGeprueft && m_z.datum <= n && liesDatumsfeld(datumsfeld, datum, tagZuerst);
+        const bool hatDatum
+            = datumGeprueft && m_z.datum <= n && liesKalenderdatum(datumsfeld, datum, tagZuerst);
         const bool hatBetrag = istBetrag(betragsfeld) || istBetrag(sollfeld);
         if (datumGeprueft && !hatDatum)
             ohneDatum.fehlt(i + 1, datumsfeld, ersteZeile);

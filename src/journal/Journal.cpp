@@ -88,6 +88,8 @@ sqlite3_stmt *Journal::anweisung(const char *sql)
 
 Ergebnis<qint64> Journal::laufBeginnen(const Laufkopf &kopf)
 {
+    if (const std::optional<Fehler> beschaedigt = nichtSchreiben())
+        return *beschaedigt;
     sqlite3_stmt *a
         = anweisung("INSERT INTO laeufe (zeit, datei, groesse, hash, konto) VALUES (?1, ?2, ?3, ?4, ?5)");
     Zuruecksetzen weg { a };
@@ -105,6 +107,8 @@ Ergebnis<qint64> Journal::laufBeginnen(const Laufkopf &kopf)
 
 Ergebnis<void> Journal::laufBeenden(qint64 lauf, Laufzustand zustand, qint64 uebergeben, qint64 ausgelassen)
 {
+    if (const std::optional<Fehler> beschaedigt = nichtSchreiben())
+        return *beschaedigt;
     sqlite3_stmt *a
         = anweisung("UPDATE laeufe SET zustand = ?2, uebergeben = ?3, ausgelassen = ?4 WHERE id = ?1");
     Zuruecksetzen weg { a };
@@ -122,6 +126,8 @@ Ergebnis<void> Journal::laufBeenden(qint64 lauf, Laufzustand zustand, qint64 ueb
 Ergebnis<qint64> Journal::vormerken(qint64 lauf, qint64 zeile, const QString &konto, qint64 fingerabdruck,
     const QString &referenz, const Buchung &buchung)
 {
+    if (const std::optional<Fehler> beschaedigt = nichtSchreiben())
+        return *beschaedigt;
     sqlite3_stmt *a
         = anweisung("INSERT INTO eintraege (lauf, zeile, konto, fingerabdruck, zustand, version, referenz, "
                     "datum, valuta, "
@@ -148,6 +154,8 @@ Ergebnis<qint64> Journal::vormerken(qint64 lauf, qint64 zeile, const QString &ko
 
 Ergebnis<void> Journal::markieren(qint64 eintrag, Eintragszustand zustand)
 {
+    if (const std::optional<Fehler> beschaedigt = nichtSchreiben())
+        return *beschaedigt;
     // The mark reaches the disk with the next record's sync. Should a power
     // cut lose it, the booking stays "wird übergeben": asked about, never
     // silently doubled. So one sync per booking is enough.

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <unordered_map>
 
 struct sqlite3;
@@ -76,8 +77,9 @@ struct Bestand
 
 // The record of what this program handed over, in SQLite. Every state
 // change is one transaction of its own, synced to disk before the call
-// returns. A file it cannot read (foreign, newer, damaged) is left as it is;
-// an older one is brought up to this version when it is opened.
+// returns. A file it cannot read (foreign, newer, damaged) is left as it is,
+// also one found damaged only while it is used; an older one is brought up to
+// this version when it is opened.
 class Journal
 {
 public:
@@ -128,7 +130,14 @@ private:
     sqlite3_stmt *anweisung(const char *sql);
     bool ausfuehren(const char *sql);
     bool inWal();
-    Fehler sqlFehler(Journaltaetigkeit was) const;
+    // Notes a damaged file, so that nothing more is written into it.
+    Fehler sqlFehler(Journaltaetigkeit was);
+    // Refuses a write into a journal found damaged; the message of the find.
+    std::optional<Fehler> nichtSchreiben() const;
+    // Reads the root pages of the journal's tables and of the index the
+    // matching reads, before anything is written: a damaged one is found
+    // there, not at the first booking.
+    Ergebnis<void> wurzelnLesen();
     Ergebnis<Bestand> bestandAus(sqlite3_stmt *anweisung);
     void schliessen();
 
@@ -136,4 +145,5 @@ private:
     std::unordered_map<const char *, sqlite3_stmt *> m_anweisungen;
     QString m_pfad;
     bool m_vorVersion2 = false;
+    std::optional<Fehler> m_beschaedigt;
 };

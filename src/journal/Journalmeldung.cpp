@@ -1,5 +1,8 @@
 #include "journal/Journalmeldung.h"
 
+#include <QFileInfo>
+#include <QStorageInfo>
+
 #include <sqlite3.h>
 
 namespace {
@@ -23,10 +26,26 @@ QString verb(Journaltaetigkeit was)
 
 } // namespace
 
+bool datentraegerVoll(const QString &pfad)
+{
+    QFileInfo ort(pfad);
+    while (!ort.exists() && !ort.isRoot() && ort.absolutePath() != ort.absoluteFilePath())
+        ort.setFile(ort.absolutePath());
+    const QStorageInfo platz(ort.absoluteFilePath());
+    // Less than a page of SQLite's or a lock file's few bytes.
+    return platz.isValid() && platz.bytesAvailable() < 4096;
+}
+
 QString journalmeldung(const QString &pfad, Journaltaetigkeit was, int code, const QString &sqliteText)
 {
     QString wasGeschah;
     QString wasTun = QStringLiteral("Bitte noch einmal versuchen.");
+    // A file SQLite cannot create or grow on a full disk comes back as a
+    // failure to open or an I/O error, not always as SQLITE_FULL.
+    if ((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_IOERR) {
+        if (datentraegerVoll(pfad))
+            code = SQLITE_FULL;
+    }
     switch (code & 0xff) {
     case SQLITE_FULL:
         // Even a read needs room for the journal's side files: a full disk

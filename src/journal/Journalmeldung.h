@@ -9,3 +9,8 @@ enum class Journaltaetigkeit { Oeffnen, Lesen, Schreiben, Anlegen, Umstellen };
 // happened and what the user can do, SQLite's own words in parentheses.
 // `code` is SQLite's (extended) result code.
 QString journalmeldung(const QString &pfad, Journaltaetigkeit was, int code, const QString &sqliteText);
+
+// Whether the disk that holds `pfad` (or the nearest folder above it that
+// exists) has no room left: then a file that cannot be created or written
+// is said to be on a full disk, not to lack rights.
+bool datentraegerVoll(const QString &pfad);

@@ -133,12 +133,31 @@ void Journal::schliessen()
     sqlite3_close(m_db);
     m_db = nullptr;
     m_vorVersion2 = false;
+    m_beschaedigt.reset();
 }
 
-Fehler Journal::sqlFehler(Journaltaetigkeit was) const
+Fehler Journal::sqlFehler(Journaltaetigkeit was)
 {
-    return { journalmeldung(m_pfad, was, m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN,
-        m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString()) };
+    const int code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+    Fehler fehler { journalmeldung(
+        m_pfad, was, code, m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString()) };
+    if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB)
+        m_beschaedigt = fehler;
+    return fehler;
+}
+
+std::optional<Fehler> Journal::nichtSchreiben() const { return m_beschaedigt; }
+
+Ergebnis<void> Journal::wurzelnLesen()
+{
+    // The last entry of each: a few pages, however large the journal.
+    int zahl = 0;
+    for (const char *sql : { "SELECT max(id) IS NULL FROM laeufe", "SELECT max(id) IS NULL FROM eintraege",
+             "SELECT max(konto) IS NULL FROM eintraege INDEXED BY eintraege_abgleich" }) {
+        if (!liesZahl(m_db, sql, zahl))
+            return sqlFehler(Journaltaetigkeit::Lesen);
+    }
+    return {};
 }
 
 Fehler Journal::fremdeDatei() const
@@ -176,10 +195,14 @@ Ergebnis<void> Journal::oeffnen(const QString &pfad, Zugriff zugriff)
     if (!schreiben && !QFileInfo::exists(pfad))
         return {};
     if (schreiben && !QDir().mkpath(QFileInfo(pfad).absolutePath())) {
-        return Fehler { QStringLiteral(
-            "Das Importprotokoll „%1“ kann nicht angelegt werden. Der Ordner „%2“ lässt "
-            "sich nicht anlegen. Bitte die Zugriffsrechte prüfen.")
-                            .arg(pfad, QFileInfo(pfad).absolutePath()) };
+        return Fehler { QStringLiteral("Das Importprotokoll „%1“ kann nicht angelegt werden. Der Ordner „%2“ "
+                                       "lässt sich nicht anlegen. %3")
+                            .arg(pfad, QFileInfo(pfad).absolutePath(),
+                                datentraegerVoll(pfad)
+                                    ? QStringLiteral(
+                                        "Der Datenträger ist voll. Bitte Platz schaffen und dann "
+                                        "noch einmal versuchen.")
+                                    : QStringLiteral("Bitte die Zugriffsrechte prüfen.")) };
     }
     const int flags = schreiben ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     if (sqlite3_open_v2(QFile::encodeName(pfad).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
@@ -215,6 +238,11 @@ Ergebnis<void> Journal::pruefenOderAnlegen(bool schreiben)
     if (!schreiben && kopf.leer()) {
         schliessen();
         return {};
+    }
+    // Found damaged before anything is written into it, it stays as it is.
+    if (!kopf.leer()) {
+        if (Ergebnis<void> gelesen = wurzelnLesen(); !gelesen.ok())
+            return gelesen;
     }
     if (!schreiben && kopf.version < schemaversion) {
         // Reading an older journal brings it up to date first: the queries

@@ -45,7 +45,7 @@ Uebergabe Journalsenke::uebergeben(const Buchung &buchung, QString &fehler)
         abgeglichen ? m_abgleich.referenzen[i] : QString(), buchung);
     if (!eintrag.ok()) {
         fehler = eintrag.meldung();
-        return Uebergabe::Gescheitert;
+        return Uebergabe::Angehalten;
     }
     const Uebergabe uebergabe = m_ziel.uebergeben(buchung, fehler);
     // A script that was killed may have booked: its record stays

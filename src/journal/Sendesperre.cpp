@@ -1,9 +1,12 @@
 #include "journal/Sendesperre.h"
 
+#include "journal/Journalmeldung.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 
 Sendesperre::Sendesperre() = default;
 Sendesperre::~Sendesperre() = default;
@@ -22,23 +25,35 @@ Ergebnis<void, Sperrfehler> Sendesperre::nehmen(const QString &journalpfad, cons
     auto datei = std::make_unique<QLockFile>(pfad);
     // Only a process that is gone leaves a stale lock; a long send does not.
     datei->setStaleLockTime(0);
-    if (datei->tryLock(0)) {
-        m_datei = std::move(datei);
-        return {};
-    }
-    if (datei->error() != QLockFile::LockFailedError) {
-        return Sperrfehler { QStringLiteral(
-            "Das Importprotokoll „%1“ kann nicht gesperrt werden: Die Sperrdatei „%2“ "
-            "lässt sich nicht anlegen. Bitte die Zugriffsrechte des Ordners prüfen.")
-                                 .arg(journalpfad, pfad) };
-    }
+    // The owner writes its process id just after creating the file, and may
+    // let go at any moment: asked at once, the file can be empty or gone.
+    // Looked at again for a moment rather than naming no process.
     qint64 prozess = 0;
-    datei->getLockInfo(&prozess, nullptr, nullptr);
+    for (int versuch = 0; versuch < 50; ++versuch) {
+        if (datei->tryLock(0)) {
+            m_datei = std::move(datei);
+            return {};
+        }
+        if (datei->error() != QLockFile::LockFailedError) {
+            const QString grund = datentraegerVoll(pfad)
+                ? QStringLiteral(
+                    "Der Datenträger ist voll. Bitte Platz schaffen und dann noch einmal versuchen.")
+                : QStringLiteral("Bitte die Zugriffsrechte des Ordners prüfen.");
+            return Sperrfehler { QStringLiteral("Das Importprotokoll „%1“ kann nicht gesperrt werden: Die "
+                                                "Sperrdatei „%2“ lässt sich nicht anlegen. %3")
+                                     .arg(journalpfad, pfad, grund) };
+        }
+        if (datei->getLockInfo(&prozess, nullptr, nullptr) && prozess > 0)
+            break;
+        prozess = 0;
+        QThread::msleep(10);
+    }
     const QString seit = QFileInfo(pfad).lastModified().toLocalTime().toString(QStringLiteral("HH:mm"));
+    const QString wer = prozess > 0 ? QStringLiteral("seit %1, Prozess %2").arg(seit).arg(prozess)
+                                    : QStringLiteral("seit %1").arg(seit);
     return Sperrfehler { QStringLiteral(
-                             "Gerade läuft eine andere Übergabe an „%1“ (seit %2, Prozess %3). Bitte "
-                             "warten, bis sie fertig ist.")
-                             .arg(konto, seit)
-                             .arg(prozess),
+                             "Gerade läuft eine andere Übergabe an „%1“ (%2). Bitte warten, bis sie "
+                             "fertig ist.")
+                             .arg(konto, wer),
         true };
 }

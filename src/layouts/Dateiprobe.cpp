@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+// The probe holds all that decides whether a file is camt or a zip, so that
+// recognition and loading never take one file for two things.
+static_assert(probengroesse >= dateiartProbe);
+
 namespace {
 
 bool istLeerraum(QChar c) { return c.isSpace() || c == QChar(0xFEFF); }
@@ -58,9 +62,11 @@ Ergebnis<Dateiprobe> liesDateiprobe(const QString &pfad)
         return Fehler { QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
                             .arg(QDir::toNativeSeparators(pfad), datei.errorString()) };
     // A camt file or zip is read as the table its reader makes, whose heading is fixed.
-    if (dateiartVon(anfang) != Dateiart::Text) {
+    if (const Dateiart art = dateiartVon(anfang); art != Dateiart::Text) {
         const QByteArray kopf = QString(umsatzUeberschriften().join(u'\t') + u'\n').toUtf8();
-        return dateiprobe(kopf, false);
+        Dateiprobe probe = dateiprobe(kopf, false);
+        probe.leser = tabellenleser(art);
+        return probe;
     }
     const bool vollstaendig = anfang.size() <= probengroesse;
     return dateiprobe(QByteArrayView(anfang).first(std::min(anfang.size(), probengroesse)), vollstaendig);

@@ -16,6 +16,9 @@ struct Dateiprobe
 {
     QStringList zeilen; // line ends removed; a line cut off at the end is left out
     int encoding = 0; // the index of pop_Encoding the bytes look like
+    // The reader whose fixed table the lines are, where the name of the
+    // layout that maps it would mislead ("MT940-Datei"); empty otherwise.
+    QString leser;
 };
 
 // `anfang` is the file's start; `vollstaendig` says whether it is the whole file.

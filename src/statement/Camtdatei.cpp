@@ -1,14 +1,17 @@
 #include "statement/Camtdatei.h"
 
 #include "statement/Laden.h"
-#include "statement/Zipbibliothek.h"
+#include "statement/Mt940leser.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include <zip.h>
+
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -20,108 +23,175 @@ constexpr qint64 hoechsteGesamtgroesse = 1024 * 1024 * 1024;
 constexpr qint64 hoechstesVerhaeltnis = 100;
 // Below this any ratio is harmless.
 constexpr qint64 verhaeltnisAb = 1024 * 1024;
-constexpr qsizetype anfangsgroesse = 4096;
 
-// The cells of one table line (no line end).
-QList<QByteArrayView> zellenVon(QByteArrayView zeile)
+// The reference and the status cell of one table line (no line end).
+std::pair<QByteArrayView, QByteArrayView> referenzUndStatus(QByteArrayView zeile)
 {
-    QList<QByteArrayView> zellen;
-    for (qsizetype von = 0;;) {
+    QByteArrayView referenz;
+    QByteArrayView status;
+    qsizetype spalte = 1;
+    for (qsizetype von = 0; von <= zeile.size(); ++spalte) {
         const qsizetype tab = zeile.indexOf('\t', von);
-        zellen << zeile.sliced(von, (tab < 0 ? zeile.size() : tab) - von);
-        if (tab < 0)
-            return zellen;
-        von = tab + 1;
+        const qsizetype bis = tab < 0 ? zeile.size() : tab;
+        if (spalte == qsizetype(Umsatzspalte::Referenz))
+            referenz = zeile.sliced(von, bis - von);
+        else if (spalte == qsizetype(Umsatzspalte::Status))
+            status = zeile.sliced(von, bis - von);
+        von = bis + 1;
+        if (spalte >= std::max(qsizetype(Umsatzspalte::Referenz), qsizetype(Umsatzspalte::Status)))
+            break;
     }
+    return { referenz, status };
 }
 
-// Appends the lines of `neu` to `ziel`, but a booking an earlier file already
-// lists as booked (the day's intraday report and its statement, overlapping
-// files of one zip) only once, known by the bank's reference. A pending line
-// never hides the booked one that follows it. Returns the lines passed over.
-qint64 ohneDoppelte(Umsatzkonto &ziel, const Umsatzkonto &neu)
+// The accounts read so far, each with the references of its booked lines.
+// A booking an earlier file already lists as booked (the day's intraday
+// report and its statement, overlapping files of one zip) is taken only once;
+// a pending line never hides the booked one that follows it. The set grows as
+// lines come, so a year of daily files is read in one pass; a single file
+// never needs it.
+class Zusammenfuehrung
 {
-    const auto referenzUndStatus = [](QByteArrayView zeile) {
-        const QList<QByteArrayView> zellen = zellenVon(zeile);
-        const auto zelle = [&](Umsatzspalte s) {
-            const qsizetype i = qsizetype(s) - 1;
-            return i < zellen.size() ? zellen[i] : QByteArrayView();
-        };
-        return std::pair { zelle(Umsatzspalte::Referenz), zelle(Umsatzspalte::Status) };
+public:
+    void hinzu(Camtdokument &&dokument)
+    {
+        for (Umsatzkonto &konto : dokument.konten) {
+            const QString kennung = kontoOhneLeer(konto.kennung);
+            const auto gleich = [&](const Umsatzkonto &k) { return kontoOhneLeer(k.kennung) == kennung; };
+            const auto vorhanden = std::find_if(inhalt.konten.begin(), inhalt.konten.end(), gleich);
+            if (vorhanden == inhalt.konten.end()) {
+                m_gebucht.append(Gebucht());
+                inhalt.konten.append(std::move(konto));
+                continue;
+            }
+            const qint64 doppelt
+                = ohneDoppelte(*vorhanden, konto, m_gebucht[std::distance(inhalt.konten.begin(), vorhanden)]);
+            vorhanden->warnungen += konto.warnungen;
+            if (doppelt == 1)
+                vorhanden->warnungen << QStringLiteral(
+                    "Eine Buchung des Kontos %1 steht in mehr als einer Datei "
+                    "und wird nur einmal übernommen.")
+                                            .arg(konto.kennung);
+            else if (doppelt > 1)
+                vorhanden->warnungen << QStringLiteral(
+                    "%1 Buchungen des Kontos %2 stehen in mehr als einer Datei "
+                    "und werden nur einmal übernommen.")
+                                            .arg(doppelt)
+                                            .arg(konto.kennung);
+        }
+        for (const QString &hinweis : std::as_const(dokument.hinweise))
+            if (!inhalt.hinweise.contains(hinweis))
+                inhalt.hinweise << hinweis;
+    }
+
+    Umsatzinhalt inhalt;
+
+private:
+    // Calls `jede` with each line of `zeilen`, its line end included.
+    template <typename F> static void zeilenweise(QByteArrayView zeilen, F jede)
+    {
+        for (qsizetype von = 0; von < zeilen.size();) {
+            const qsizetype ende = zeilen.indexOf('\n', von);
+            const qsizetype bis = ende < 0 ? zeilen.size() : ende + 1;
+            jede(zeilen.sliced(von, bis - von));
+            von = bis;
+        }
+    }
+
+    static QByteArrayView ohneZeilenende(QByteArrayView zeile)
+    {
+        return zeile.chopped(zeile.endsWith('\n') ? 1 : 0);
+    }
+
+    // The references of an account's booked lines, from its start up to `bis`.
+    struct Gebucht
+    {
+        QSet<QByteArray> referenzen;
+        qsizetype bis = 0;
     };
-    const QByteArray gebucht = statusGebucht.toUtf8();
-    QSet<QByteArray> bekannt;
-    for (const QByteArray &zeile : ziel.zeilen.split('\n')) {
-        const auto [referenz, status] = referenzUndStatus(zeile);
-        if (!referenz.isEmpty() && status == gebucht)
-            bekannt.insert(referenz.toByteArray());
-    }
-    qint64 doppelt = 0;
-    const QByteArrayView alle(neu.zeilen);
-    for (qsizetype von = 0; von < alle.size();) {
-        const qsizetype ende = alle.indexOf('\n', von);
-        const qsizetype bis = ende < 0 ? alle.size() : ende + 1;
-        const QByteArrayView zeile = alle.sliced(von, bis - von);
-        von = bis;
-        const auto [referenz, status] = referenzUndStatus(zeile.chopped(zeile.endsWith('\n') ? 1 : 0));
-        if (!referenz.isEmpty() && bekannt.contains(referenz.toByteArray())) {
-            ++doppelt;
-            continue;
-        }
-        ziel.zeilen += zeile;
-        ++ziel.anzahl;
-    }
-    return doppelt;
-}
 
-void fuegeHinzu(Umsatzinhalt &inhalt, Camtdokument &&dokument)
-{
-    for (Umsatzkonto &konto : dokument.konten) {
-        const QString kennung = kontoOhneLeer(konto.kennung);
-        const auto gleich = [&](const Umsatzkonto &k) { return kontoOhneLeer(k.kennung) == kennung; };
-        const auto vorhanden = std::find_if(inhalt.konten.begin(), inhalt.konten.end(), gleich);
-        if (vorhanden == inhalt.konten.end()) {
-            inhalt.konten.append(std::move(konto));
-            continue;
-        }
-        const qint64 doppelt = ohneDoppelte(*vorhanden, konto);
-        vorhanden->warnungen += konto.warnungen;
-        if (doppelt == 1)
-            vorhanden->warnungen << QStringLiteral("Eine Buchung des Kontos %1 steht in mehr als einer Datei "
-                                                   "und wird nur einmal übernommen.")
-                                        .arg(konto.kennung);
-        else if (doppelt > 1)
-            vorhanden->warnungen << QStringLiteral(
-                "%1 Buchungen des Kontos %2 stehen in mehr als einer Datei "
-                "und werden nur einmal übernommen.")
-                                        .arg(doppelt)
-                                        .arg(konto.kennung);
+    // Appends the lines of `neu` to `ziel` but those whose reference is known
+    // as booked; returns how many were passed over. Lines within one file are
+    // never compared with each other: what it lists twice, it means twice.
+    static qint64 ohneDoppelte(Umsatzkonto &ziel, const Umsatzkonto &neu, Gebucht &gebucht)
+    {
+        const QByteArray gebuchtText = statusGebucht.toUtf8();
+        zeilenweise(QByteArrayView(ziel.zeilen).sliced(gebucht.bis), [&](QByteArrayView zeile) {
+            const auto [referenz, status] = referenzUndStatus(ohneZeilenende(zeile));
+            if (!referenz.isEmpty() && status == gebuchtText)
+                gebucht.referenzen.insert(referenz.toByteArray());
+        });
+        gebucht.bis = ziel.zeilen.size();
+        qint64 doppelt = 0;
+        zeilenweise(neu.zeilen, [&](QByteArrayView zeile) {
+            const QByteArrayView referenz = referenzUndStatus(ohneZeilenende(zeile)).first;
+            if (!referenz.isEmpty() && gebucht.referenzen.contains(referenz.toByteArray())) {
+                ++doppelt;
+                return;
+            }
+            ziel.zeilen += zeile;
+            ++ziel.anzahl;
+        });
+        return doppelt;
     }
-    for (const QString &hinweis : std::as_const(dokument.hinweise))
-        if (!inhalt.hinweise.contains(hinweis))
-            inhalt.hinweise << hinweis;
-}
+
+    QList<Gebucht> m_gebucht; // by the index into inhalt.konten
+};
 
 QString mb(qint64 bytes) { return QString::number(bytes / (1024 * 1024)); }
 
 struct ZipSchliessen
 {
-    const Zipbibliothek *zip;
-    void operator()(zip_t *archiv) const { zip->discard(archiv); }
+    void operator()(zip_t *archiv) const { zip_discard(archiv); }
 };
 struct ZipDateiSchliessen
 {
-    const Zipbibliothek *zip;
-    void operator()(zip_file_t *datei) const { zip->fclose(datei); }
+    void operator()(zip_file_t *datei) const { zip_fclose(datei); }
 };
+
+// Why libzip could not go on, as a clause about the zip or its member
+// ("sie"): German for what a user can meet, libzip's words only where no
+// German one says it.
+QString zipGrund(zip_error_t *fehler)
+{
+    switch (zip_error_code_zip(fehler)) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("sie ist keine ZIP-Datei");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("ihr Inhaltsverzeichnis passt nicht zu ihrem Inhalt, sie ist beschädigt");
+    case ZIP_ER_CRC:
+        return QStringLiteral("ihre Prüfsumme stimmt nicht, sie ist beschädigt");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("ihre gepackten Daten sind beschädigt");
+    case ZIP_ER_EOF:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+        return QStringLiteral("sie ist abgeschnitten");
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_ENCRNOTSUPP:
+        return QStringLiteral("sie ist verschlüsselt. Bitte die ZIP-Datei ohne Passwort speichern");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("sie ist mit einem Verfahren gepackt, das das Programm nicht kennt");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("der Arbeitsspeicher reicht nicht");
+    default:
+        return QStringLiteral("sie ist beschädigt (libzip: %1)")
+            .arg(QString::fromLocal8Bit(zip_error_strerror(fehler)));
+    }
+}
 
 } // namespace
 
 Dateiart dateiartVon(QByteArrayView anfang)
 {
+    anfang.truncate(std::min(anfang.size(), dateiartProbe));
     if (anfang.startsWith("PK\x03\x04") || anfang.startsWith("PK\x05\x06"))
         return Dateiart::Zip;
-    return siehtAusWieCamt(anfang) ? Dateiart::Camt : Dateiart::Text;
+    if (siehtAusWieCamt(anfang))
+        return Dateiart::Camt;
+    return siehtAusWieMt940(anfang) ? Dateiart::Mt940 : Dateiart::Text;
 }
 
 Dateiart dateiart(const QString &pfad)
@@ -132,29 +202,25 @@ Dateiart dateiart(const QString &pfad)
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return Dateiart::Text;
-    return dateiartVon(datei.read(anfangsgroesse));
+    return dateiartVon(datei.read(dateiartProbe));
 }
 
 Ergebnis<Umsatzinhalt> leseCamtZip(const QByteArray &daten)
 {
-    QString ladefehler;
-    const Zipbibliothek *zip = Zipbibliothek::laden(ladefehler);
-    if (!zip)
-        return Fehler { ladefehler };
     zip_error_t fehler;
-    zip->error_init(&fehler);
+    zip_error_init(&fehler);
     zip_source_t *quelle
-        = zip->source_buffer_create(daten.constData(), zip_uint64_t(daten.size()), 0, &fehler);
-    std::unique_ptr<zip_t, ZipSchliessen> archiv(
-        quelle ? zip->open_from_source(quelle, ZIP_RDONLY, &fehler) : nullptr, ZipSchliessen { zip });
+        = zip_source_buffer_create(daten.constData(), zip_uint64_t(daten.size()), 0, &fehler);
+    const std::unique_ptr<zip_t, ZipSchliessen> archiv(
+        quelle ? zip_open_from_source(quelle, ZIP_RDONLY, &fehler) : nullptr);
     if (!archiv) {
         if (quelle)
-            zip->source_free(quelle);
-        const QString grund = QString::fromLocal8Bit(zip->error_strerror(&fehler));
-        zip->error_fini(&fehler);
-        return Fehler { QStringLiteral("Die ZIP-Datei lässt sich nicht lesen (%1).").arg(grund) };
+            zip_source_free(quelle);
+        const QString grund = zipGrund(&fehler);
+        zip_error_fini(&fehler);
+        return Fehler { QStringLiteral("Die ZIP-Datei lässt sich nicht lesen: %1.").arg(grund) };
     }
-    zip->error_fini(&fehler);
+    zip_error_fini(&fehler);
 
     struct Mitglied
     {
@@ -163,10 +229,10 @@ Ergebnis<Umsatzinhalt> leseCamtZip(const QByteArray &daten)
     };
     QList<Mitglied> mitglieder;
     qint64 gesamt = 0;
-    const zip_int64_t anzahl = zip->get_num_entries(archiv.get(), 0);
+    const zip_int64_t anzahl = zip_get_num_entries(archiv.get(), 0);
     for (zip_int64_t i = 0; i < anzahl; ++i) {
         zip_stat_t stat;
-        if (zip->stat_index(archiv.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+        if (zip_stat_index(archiv.get(), zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
             continue;
         const QString name = QString::fromUtf8(stat.name);
         // Only the name counts, never the folder: nothing is written anywhere.
@@ -186,19 +252,21 @@ Ergebnis<Umsatzinhalt> leseCamtZip(const QByteArray &daten)
                                   .arg(hoechstesVerhaeltnis);
         if ((stat.valid & ZIP_STAT_SIZE) && zuGross(qint64(stat.size)))
             return Fehler { bombe };
-        std::unique_ptr<zip_file_t, ZipDateiSchliessen> datei(
-            zip->fopen_index(archiv.get(), zip_uint64_t(i), 0), ZipDateiSchliessen { zip });
+        const auto entpackfehler = [&](zip_error_t *grund) {
+            return Fehler { QStringLiteral("„%1“ in der ZIP-Datei lässt sich nicht entpacken: %2.")
+                                .arg(kurz, zipGrund(grund)) };
+        };
+        const std::unique_ptr<zip_file_t, ZipDateiSchliessen> datei(
+            zip_fopen_index(archiv.get(), zip_uint64_t(i), 0));
         if (!datei)
-            return Fehler { QStringLiteral("„%1“ in der ZIP-Datei lässt sich nicht entpacken (%2).")
-                                .arg(kurz, QString::fromLocal8Bit(zip->strerror(archiv.get()))) };
+            return entpackfehler(zip_get_error(archiv.get()));
         // The stated size may lie: what comes out is counted as it comes.
         QByteArray inhalt;
         char stueck[64 * 1024];
         while (true) {
-            const zip_int64_t gelesen = zip->fread(datei.get(), stueck, sizeof stueck);
+            const zip_int64_t gelesen = zip_fread(datei.get(), stueck, sizeof stueck);
             if (gelesen < 0)
-                return Fehler { QStringLiteral("„%1“ in der ZIP-Datei lässt sich nicht entpacken (%2).")
-                                    .arg(kurz, QString::fromLocal8Bit(zip->file_strerror(datei.get()))) };
+                return entpackfehler(zip_file_get_error(datei.get()));
             if (gelesen == 0)
                 break;
             if (zuGross(inhalt.size() + gelesen))
@@ -206,8 +274,7 @@ Ergebnis<Umsatzinhalt> leseCamtZip(const QByteArray &daten)
             inhalt.append(stueck, qsizetype(gelesen));
         }
         gesamt += inhalt.size();
-        if (dateiartVon(QByteArrayView(inhalt).first(std::min(inhalt.size(), anfangsgroesse)))
-            != Dateiart::Camt)
+        if (dateiartVon(inhalt) != Dateiart::Camt)
             continue;
         Ergebnis<Camtdokument> dokument = leseCamt(inhalt);
         if (!dokument.ok())
@@ -220,10 +287,10 @@ Ergebnis<Umsatzinhalt> leseCamtZip(const QByteArray &daten)
         return a.dokument.ordnung != b.dokument.ordnung ? a.dokument.ordnung < b.dokument.ordnung
                                                         : a.name < b.name;
     });
-    Umsatzinhalt ergebnis;
+    Zusammenfuehrung ergebnis;
     for (Mitglied &mitglied : mitglieder)
-        fuegeHinzu(ergebnis, std::move(mitglied.dokument));
-    return ergebnis;
+        ergebnis.hinzu(std::move(mitglied.dokument));
+    return std::move(ergebnis.inhalt);
 }
 
 Ergebnis<Umsatzinhalt> leseCamtDatei(const QString &pfad)
@@ -233,7 +300,10 @@ Ergebnis<Umsatzinhalt> leseCamtDatei(const QString &pfad)
         return Fehler {
             QStringLiteral("Die Datei „%1“ lässt sich nicht öffnen (%2).").arg(pfad, datei.errorString())
         };
-    if (dateiartVon(datei.peek(anfangsgroesse)) == Dateiart::Zip) {
+    const Dateiart art = dateiartVon(datei.peek(dateiartProbe));
+    if (art == Dateiart::Mt940)
+        return leseMt940(datei);
+    if (art == Dateiart::Zip) {
         if (datei.size() > hoechsteZipgroesse)
             return Fehler { QStringLiteral("Die ZIP-Datei ist größer als %1 MB und wird nicht gelesen.")
                                 .arg(mb(hoechsteZipgroesse)) };
@@ -242,9 +312,9 @@ Ergebnis<Umsatzinhalt> leseCamtDatei(const QString &pfad)
     Ergebnis<Camtdokument> dokument = leseCamt(datei);
     if (!dokument.ok())
         return Fehler { dokument.meldung() };
-    Umsatzinhalt inhalt;
-    fuegeHinzu(inhalt, std::move(dokument).wert());
-    return inhalt;
+    Zusammenfuehrung inhalt;
+    inhalt.hinzu(std::move(dokument).wert());
+    return std::move(inhalt.inhalt);
 }
 
 QStringList camtKonten(const Umsatzinhalt &inhalt)
@@ -274,6 +344,11 @@ QStringList camtWarnungen(const Umsatzinhalt &inhalt, qsizetype konto)
     if (konto >= 0 && konto < inhalt.konten.size())
         warnungen += inhalt.konten[konto].warnungen;
     return warnungen;
+}
+
+QString tabellenleser(Dateiart art)
+{
+    return art == Dateiart::Mt940 ? QStringLiteral("MT940-Datei") : QString();
 }
 
 Statusregel camtStatusregel()

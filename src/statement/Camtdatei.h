@@ -11,8 +11,12 @@
 #include <QString>
 #include <QStringList>
 
-// What a statement file is, told by its content rather than its name.
-enum class Dateiart { Text, Camt, Zip };
+// What a statement file is, told by its content rather than its name: by
+// its first dateiartProbe bytes, whoever asks. A camt file's root element
+// may stand after a long comment or many blanks.
+enum class Dateiart { Text, Camt, Zip, Mt940 };
+inline constexpr qsizetype dateiartProbe = 64 * 1024;
+// Looks at no more than dateiartProbe bytes of `anfang`.
 Dateiart dateiartVon(QByteArrayView anfang);
 // Text also for a file that cannot be read: the text loader says why.
 Dateiart dateiart(const QString &pfad);
@@ -35,6 +39,11 @@ QStringList camtKonten(const Umsatzinhalt &inhalt);
 Ergebnis<Kontoauszug> camtAuszug(const Umsatzinhalt &inhalt, qsizetype konto);
 // What the user is told after loading that account.
 QStringList camtWarnungen(const Umsatzinhalt &inhalt, qsizetype konto);
+
+// How the preview and the batch program name a file whose table a reader
+// made under the built-in camt layout, where the layout's own name would
+// mislead ("MT940-Datei"); empty for the others.
+QString tabellenleser(Dateiart art);
 
 // Which rows of the table the bank has not booked.
 Statusregel camtStatusregel();

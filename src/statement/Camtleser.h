@@ -26,13 +26,15 @@ struct Camtdokument
 };
 
 // Reads the document from `quelle` (a file or a buffer; it is read from its
-// start). Refuses a DTD or any entity declaration, opens no other file and
-// no URL, and caps nesting and text sizes. A document that is cut off or not
-// well formed gives a message with the line and column; nothing of it is
-// returned then.
+// start): UTF-8, UTF-16 with a byte order mark, or what it declares; without
+// a declaration, bytes that are no UTF-8 as ISO 8859-1. Refuses a DTD or any
+// entity declaration, opens no other file and no URL, and caps nesting and
+// text sizes. A document that is cut off or not well formed gives a message
+// with the line and column; nothing of it is returned then. Amounts go into
+// the table to the hundredth (statement/Camtregeln.h).
 Ergebnis<Camtdokument> leseCamt(QIODevice &quelle);
 Ergebnis<Camtdokument> leseCamt(const QByteArray &bytes);
 
 // Whether `anfang` (the first few kilobytes of a file) opens an XML document
-// in a camt namespace.
+// in a camt namespace, in UTF-8 or in UTF-16 with a byte order mark.
 bool siehtAusWieCamt(QByteArrayView anfang);

@@ -5,12 +5,13 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 // Enough lines of any statement to show its encoding, read in a moment.
-constexpr qint64 probeGroesse = 1024 * 1024;
+constexpr qsizetype probeGroesse = 1024 * 1024;
 
 constexpr std::array einzelbyte
     = { Zeichensatz::ISOLatin1, Zeichensatz::WindowsANSI, Zeichensatz::DOSLatin1, Zeichensatz::MacRoman };
@@ -241,18 +242,20 @@ std::optional<Zeichensatz> kodierungshinweis(QByteArrayView bytes, int eingestel
     return wennAnders(*passend, eingestellt);
 }
 
-std::optional<Zeichensatz> kodierungshinweisFuerDatei(const QString &pfad, int eingestellt)
+std::optional<Zeichensatz> kodierungshinweisFuerDatei(
+    const QString &pfad, int eingestellt, const std::function<void()> &nachDemOeffnen)
 {
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // Mapped where it can be: reading would fill fresh memory, a page fault
-    // for every 4 KiB, which costs more than looking at the bytes.
-    const qint64 groesse = datei.size();
-    const qint64 laenge = qMin(groesse, probeGroesse);
-    if (const uchar *abbild = laenge > 0 ? datei.map(0, laenge) : nullptr) {
-        return kodierungshinweis(QByteArrayView(abbild, laenge), eingestellt, groesse <= probeGroesse);
-    }
-    const QByteArray probe = datei.read(probeGroesse);
-    return kodierungshinweis(probe, eingestellt, datei.atEnd());
+    if (nachDemOeffnen)
+        nachDemOeffnen();
+    // Read, never mapped: a file that shrinks meanwhile (a download still
+    // running, a network share, a sync client) would end the program at the
+    // first mapped page past its new end. One byte more tells whether the
+    // probe is the whole file.
+    const QByteArray probe = datei.read(probeGroesse + 1);
+    const bool vollstaendig = probe.size() <= probeGroesse;
+    return kodierungshinweis(QByteArrayView(probe).first(std::min<qsizetype>(probe.size(), probeGroesse)),
+        eingestellt, vollstaendig);
 }

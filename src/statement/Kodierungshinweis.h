@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Says which encoding a statement is in when the one chosen in pop_Encoding
@@ -19,5 +20,7 @@
 // character cut at their end is not taken for a fault.
 std::optional<Zeichensatz> kodierungshinweis(QByteArrayView bytes, int eingestellt, bool vollstaendig = true);
 
-// The same for the start of a file; no hint when it cannot be read.
-std::optional<Zeichensatz> kodierungshinweisFuerDatei(const QString &pfad, int eingestellt);
+// The same for the start of a file; no hint when it cannot be read. Tests
+// change the file in `nachDemOeffnen`, between opening and reading it.
+std::optional<Zeichensatz> kodierungshinweisFuerDatei(
+    const QString &pfad, int eingestellt, const std::function<void()> &nachDemOeffnen = {});

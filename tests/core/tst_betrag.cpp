@@ -109,6 +109,25 @@ void TstBetrag::normalisieren_data()
     QTest::newRow("Punkt und Währung") << "12.50 EUR"
                                        << "12.50"
                                        << "1250";
+    // The "." of "Fr." in the number made 5,50 of 550,00 and took the sign.
+    QTest::newRow("Fr. vorn") << "Fr. 5.50"
+                              << "5.50"
+                              << "550";
+    QTest::newRow("Fr. vor dem Minus") << "Fr. -5,50"
+                                       << "-5,50"
+                                       << "-550";
+    QTest::newRow("Fr. ganze Zahl") << "Fr. 5"
+                                    << "5"
+                                    << "500";
+    QTest::newRow("Fr. Apostroph") << "Fr. 1'234.50"
+                                   << "1234.50"
+                                   << "123450";
+    QTest::newRow("fr. hinten, Minus dahinter") << "12.50 fr. -"
+                                                << "12.50-"
+                                                << "-1250";
+    QTest::newRow("Minus vor Fr.") << "-Fr.7"
+                                   << "-7"
+                                   << "-700";
     QTest::newRow("Null Komma fünf") << "0,5"
                                      << "0,5"
                                      << "050";

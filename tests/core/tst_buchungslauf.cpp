@@ -355,15 +355,18 @@ void TstBuchungslauf::datumMitUhrzeitImBereich()
 void TstBuchungslauf::zweistelligesJahrBleibtEinJahr()
 {
     // Year 23 is written "15.01.23"; the next row, whose date cannot be read,
-    // keeps that same date, and so does the range test.
-    Testlauf lauf({ "23-01-15;1,00", "kein Datum;2,00", "2023-02-01;3,00" }, { "ed_datum=1", "ed_betrag=2" });
+    // keeps that same date, and so does the range test. Half the rows hold
+    // real dates, or the column check would stop the run first.
+    Testlauf lauf({ "23-01-15;1,00", "kein Datum;2,00", "2023-02-01;3,00", "2023-02-02;4,00" },
+        { "ed_datum=1", "ed_betrag=2" });
     QVERIFY(lauf.starten().bestanden());
-    QCOMPARE(lauf.spalte(Datum_), QStringList { "01.02.2023" });
+    QCOMPARE(lauf.spalte(Datum_), (QStringList { "01.02.2023", "02.02.2023" }));
 
-    Testlauf ohneBereich(
-        { "23-01-15;1,00", "kein Datum;2,00" }, { "ed_datum=1", "ed_betrag=2", "ed_datumvon=01.01.0001" });
+    Testlauf ohneBereich({ "23-01-15;1,00", "kein Datum;2,00", "2023-02-01;3,00", "2023-02-02;4,00" },
+        { "ed_datum=1", "ed_betrag=2", "ed_datumvon=01.01.0001" });
     QVERIFY(ohneBereich.starten().bestanden());
-    QCOMPARE(ohneBereich.spalte(Datum_), (QStringList { "15.01.23", "15.01.23" }));
+    QCOMPARE(
+        ohneBereich.spalte(Datum_), (QStringList { "15.01.23", "15.01.23", "01.02.2023", "02.02.2023" }));
 }
 
 void TstBuchungslauf::keinNulInDenTexten()
@@ -396,20 +399,35 @@ void TstBuchungslauf::senkenfehlerBeendetLauf_data()
     QTest::addColumn<QString>("fehlertext");
     QTest::addColumn<qint64>("zeile");
     QTest::addColumn<QString>("meldung");
+    QTest::addColumn<Uebergabe>("ausgang");
 
     // Line 3 lies outside the range and is skipped without a call.
     QTest::newRow("sechste Buchung")
         << qint64(5) << "Keine Kontenmappe geöffnet." << qint64(7)
         << "Die Buchung aus Zeile 7 konnte nicht an Finoxa übergeben werden. Bis dahin wurden 5 Buchungen "
-           "übergeben.\n\nKeine Kontenmappe geöffnet.";
+           "übergeben.\n\nKeine Kontenmappe geöffnet."
+        << Uebergabe::Gescheitert;
     QTest::newRow("erste Buchung")
         << qint64(0) << "Skript fehlt." << qint64(1)
         << "Die Buchung aus Zeile 1 konnte nicht an Finoxa übergeben werden. Bis dahin "
-           "wurde keine Buchung übergeben.\n\nSkript fehlt.";
+           "wurde keine Buchung übergeben.\n\nSkript fehlt."
+        << Uebergabe::Gescheitert;
     QTest::newRow("zweite Buchung, ohne Fehlertext")
         << qint64(1) << "" << qint64(2)
         << "Die Buchung aus Zeile 2 konnte nicht an Finoxa übergeben werden. Bis dahin wurde 1 Buchung "
-           "übergeben.";
+           "übergeben."
+        << Uebergabe::Gescheitert;
+    // The journal failed before the booking was offered: nothing blames Finoxa.
+    QTest::newRow("Journal vor der Übergabe")
+        << qint64(5) << "Das Importprotokoll „J“ kann nicht geschrieben werden. Die Datei ist beschädigt."
+        << qint64(7)
+        << "Das Importprotokoll „J“ kann nicht geschrieben werden. Die Datei ist beschädigt.\n\nBis dahin "
+           "wurden 5 Buchungen übergeben."
+        << Uebergabe::Angehalten;
+    QTest::newRow("Journal vor der ersten Buchung")
+        << qint64(0) << "Das Importprotokoll „J“ ist beschädigt." << qint64(1)
+        << "Das Importprotokoll „J“ ist beschädigt.\n\nEs wurde keine Buchung übergeben."
+        << Uebergabe::Angehalten;
 }
 
 void TstBuchungslauf::senkenfehlerBeendetLauf()
@@ -418,6 +436,7 @@ void TstBuchungslauf::senkenfehlerBeendetLauf()
     QFETCH(QString, fehlertext);
     QFETCH(qint64, zeile);
     QFETCH(QString, meldung);
+    QFETCH(Uebergabe, ausgang);
 
     QStringList zeilen;
     for (int tag = 1; tag <= 10; ++tag)
@@ -426,6 +445,7 @@ void TstBuchungslauf::senkenfehlerBeendetLauf()
     Testlauf lauf(zeilen, { "ed_datum=1" });
     lauf.senke.scheitertBeiAufruf = scheitertBei;
     lauf.senke.fehlertext = fehlertext;
+    lauf.senke.ausgang = ausgang;
 
     const Laufergebnis ergebnis = lauf.starten();
     QCOMPARE(ergebnis.art, Laufergebnis::Art::Senkenfehler);

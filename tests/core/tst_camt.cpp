@@ -1,5 +1,6 @@
 #include "Zipdatei.h"
 #include "booking/Auswertung.h"
+#include "layouts/Dateiprobe.h"
 #include "statement/Camtdatei.h"
 #include "statement/Camtleser.h"
 
@@ -228,8 +229,9 @@ void TstCamt::buchungen_data()
     QTest::newRow("Zweck: zuletzt der Text des Eintrags")
         << ntry("1", "CRDT", "<AddtlNtryInf>EINTRAG\nmit Umbruch</AddtlNtryInf>")
         << "1,00|||EINTRAG mit Umbruch|gebucht|" << "";
-    QTest::newRow("Beträge mit fünf Nachkommastellen")
-        << ntry("0.12345", "CRDT") << "0,12345||||gebucht|" << "";
+    QTest::newRow("Beträge mit fünf Nachkommastellen: auf Hundertstel gerundet")
+        << ntry("0.12345", "CRDT") << "0,12||||gebucht|"
+        << "Der Umsatz vom 01.03.2024 über 0,12345 EUR hat mehr als zwei Nachkommastellen und wird gerundet als 0,12 übernommen.";
     QTest::newRow("vorgemerkt und nur zur Information")
         << ntry("1", "CRDT", {}, "PDNG") + ntry("2", "CRDT", {}, "INFO")
         << "1,00||||vorgemerkt|\n2,00||||nur zur Information|" << "";
@@ -337,46 +339,109 @@ void TstCamt::mehrereAuszuegeUndKonten()
 void TstCamt::kaputteUndFeindlicheDateien_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QString>("meldung"); // the refusal, or for a file read a warning
+    QTest::addColumn<QString>("betraege"); // of a file read, joined by "|"; empty for a refusal
     const QByteArray gut = dokument({ konto() + ntry("1", "CRDT") });
     const QByteArray anfang = "<?xml version=\"1.0\"?>\n";
     const QByteArray wurzel = "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">";
     QTest::newRow("DTD") << anfang + "<!DOCTYPE Document>\n" + gut.mid(gut.indexOf("<Document"))
-                         << "Die Datei enthält eine Dokumenttypdeklaration oder Entität (Zeile 2, Spalte";
+                         << "Die Datei enthält eine Dokumenttypdeklaration oder Entität (Zeile 2, Spalte"
+                         << QString();
     QTest::newRow("Entität, die sich vervielfacht")
         << anfang + "<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n"
             + wurzel + "<BkToCstmrStmt>&b;</BkToCstmrStmt></Document>"
-        << "Die Datei enthält eine Dokumenttypdeklaration oder Entität";
+        << "Die Datei enthält eine Dokumenttypdeklaration oder Entität" << QString();
     QTest::newRow("Entität aus einer anderen Datei")
         << anfang + "<!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n" + wurzel + "&x;</Document>"
-        << "Die Datei enthält eine Dokumenttypdeklaration oder Entität";
+        << "Die Datei enthält eine Dokumenttypdeklaration oder Entität" << QString();
     QTest::newRow("abgeschnitten") << gut.left(gut.indexOf("</Amt>") + 3)
-                                   << "Die Datei ist kein vollständiges camt-Dokument: Zeile 4, Spalte";
-    QTest::newRow("nicht wohlgeformt") << QByteArray(gut).replace("</Sts>", "</Status>")
-                                       << "Die Datei ist kein vollständiges camt-Dokument: Zeile 4, Spalte";
+                                   << "Die Datei ist kein vollständiges camt-Dokument: Zeile 4, Spalte"
+                                   << QString();
+    QTest::newRow("nicht wohlgeformt")
+        << QByteArray(gut).replace("</Sts>", "</Status>")
+        << "Die camt-Datei ist fehlerhaft: Zeile 4, Spalte 147: sie ist kein wohlgeformtes XML ("
+        << QString();
     QTest::newRow("kein camt") << QByteArray(
         "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.001.03\"/>")
-                               << "Die Datei ist kein camt-Dokument (camt.052, camt.053 oder camt.054).";
-    QTest::newRow("unbekannte Version") << QByteArray(gut).replace("camt.053.001.02", "camt.053.001.14")
-                                        << "Die camt-Version camt.053.001.14 wird nicht unterstützt";
+                               << "Die Datei ist kein camt-Dokument (camt.052, camt.053 oder camt.054)."
+                               << QString();
+    QTest::newRow("unbekannte Version")
+        << QByteArray(gut).replace("camt.053.001.02", "camt.053.001.14")
+        << "Die camt-Version camt.053.001.14 wird nicht unterstützt" << QString();
     QTest::newRow("Betrag mit Komma") << QByteArray(gut).replace(">1</Amt>", ">1,50</Amt>")
-                                      << "Die camt-Datei ist fehlerhaft: Zeile 4, Spalte";
+                                      << "Die camt-Datei ist fehlerhaft: Zeile 4, Spalte" << QString();
     QTest::newRow("ohne Soll/Haben") << QByteArray(gut).replace("<CdtDbtInd>CRDT</CdtDbtInd>", "")
-                                     << "ob er eine Gutschrift (CRDT) oder eine Belastung (DBIT) ist.";
-    QTest::newRow("endlos geschachtelt")
-        << wurzel + QByteArray("<a>").repeated(100000) << "die Elemente sind tiefer geschachtelt";
+                                     << "ob er eine Gutschrift (CRDT) oder eine Belastung (DBIT) ist."
+                                     << QString();
+    QTest::newRow("endlos geschachtelt") << wurzel + QByteArray("<a>").repeated(100000)
+                                         << "die Elemente sind tiefer geschachtelt" << QString();
     QTest::newRow("riesiger Text") << QByteArray(gut).replace(
         "<Sts>", QByteArray("<AddtlNtryInf>" + QByteArray(100000, 'x') + "</AddtlNtryInf><Sts>"))
-                                   << "ein Text ist länger als 65536 Zeichen.";
+                                   << "ein Text ist länger als 65536 Zeichen." << QString();
+
+    // Finoxa books hundredths: more decimals are rounded, half away from zero, and said.
+    const auto gerundet = [&](const char *betrag, const char *zeichen) {
+        return dokument({ konto() + ntry(QString::fromLatin1(betrag), QString::fromLatin1(zeichen)) });
+    };
+    QTest::newRow("drei Nachkommastellen")
+        << gerundet("1.005", "CRDT")
+        << "Der Umsatz vom 01.03.2024 über 1,005 EUR hat mehr als zwei Nachkommastellen und wird gerundet "
+           "als 1,01 übernommen."
+        << "1,01";
+    QTest::newRow("vier Nachkommastellen")
+        << gerundet("12.3456", "CRDT") << "wird gerundet als 12,35 übernommen."
+        << "12,35";
+    QTest::newRow("fünf Nachkommastellen, Belastung")
+        << gerundet("12.34567", "DBIT") << "über \u221212,34567 EUR hat mehr als zwei Nachkommastellen"
+        << "-12,35";
+    QTest::newRow("halb, Belastung") << gerundet("0.005", "DBIT")
+                                     << "wird gerundet als \u22120,01 übernommen."
+                                     << "-0,01";
+    // Ten entries of the largest amount and one more reach the edge of the reader's units.
+    const auto amRand = [&](const char *letzter) {
+        return dokument({ konto()
+            + "<Bal><Tp><CdOrPrtry><Cd>OPBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">0</Amt>"
+              "<CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2024-03-01</Dt></Dt></Bal>"
+              "<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">0</Amt>"
+              "<CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2024-03-01</Dt></Dt></Bal>"
+            + ntry("9223372036854.7758", "DBIT").repeated(10) + ntry(QString::fromLatin1(letzter), "DBIT") });
+    };
+    const QString zehnMal = QStringList(10, "-9223372036854,78").join(u'|');
+    QTest::newRow("Summe der Umsätze am kleinsten Wert")
+        << amRand("0.00008")
+        << "Der Kontoauszug vom 01.03.2024 geht nicht auf: Anfangssaldo 0,00 + Umsätze "
+           "\u221292.233.720.368.547,75808 ≠ Endsaldo 0,00."
+        << zehnMal + "|0,00";
+    QTest::newRow("Summe der Umsätze läuft über")
+        << amRand("0.00009")
+        << "Der Kontoauszug vom 01.03.2024 geht nicht auf: seine Umsätze ergeben zusammen mehr, als ein "
+           "Saldo sein kann (Anfangssaldo 0,00, Endsaldo 0,00)."
+        << zehnMal + "|0,00";
+    QTest::newRow("unbekannte Kodierung")
+        << QByteArray(gut).replace("UTF-8", "EBCDIC-XY")
+        << "Die camt-Datei ist in einer Kodierung geschrieben, die sich nicht lesen lässt: Zeile 1, Spalte"
+        << QString();
+    QTest::newRow("falsch kodiert") << QByteArray(gut).replace(">A1<", ">A\xFC<")
+                                    << "Die camt-Datei enthält Zeichen, die in ihrer Kodierung (UTF-8) "
+                                       "ungültig sind: Zeile 4, Spalte 12 ("
+                                    << QString();
 }
 
 void TstCamt::kaputteUndFeindlicheDateien()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, meldung);
+    QFETCH(QString, betraege);
     const Ergebnis<Camtdokument> dok = leseCamt(bytes);
-    QVERIFY(!dok.ok());
-    QVERIFY2(dok.meldung().contains(meldung), qPrintable(dok.meldung()));
+    if (betraege.isEmpty()) {
+        QVERIFY(!dok.ok());
+        QVERIFY2(dok.meldung().contains(meldung), qPrintable(dok.meldung()));
+        return;
+    }
+    QVERIFY2(dok.ok(), qPrintable(dok.meldung()));
+    QCOMPARE(zeilen(dok.wert(), { Umsatzspalte::Betrag }).replace(u'\n', u'|'), betraege);
+    const QString warnungen = dok.wert().konten[0].warnungen.join(u'\n');
+    QVERIFY2(warnungen.contains(meldung), qPrintable(warnungen));
 }
 
 void TstCamt::zeichensatz_data()
@@ -396,11 +461,24 @@ void TstCamt::zeichensatz_data()
               .replace(
                   "<Ntry>", QByteArray("<!--" + QByteArray(300000, '-').replace("--", "- ") + "--><Ntry>"));
     QTest::newRow("ISO 8859-1 ohne Erklärung, Umlaut spät") << QString::fromUtf8(weit).toLatin1();
+    const QString utf16 = QString::fromUtf8(utf8).replace("UTF-8", "UTF-16");
+    QByteArray le("\xFF\xFE");
+    QByteArray be("\xFE\xFF");
+    for (const QChar zeichen : utf16) {
+        const char16_t c = zeichen.unicode();
+        le += char(c & 0xFF);
+        le += char(c >> 8);
+        be += char(c >> 8);
+        be += char(c & 0xFF);
+    }
+    QTest::newRow("UTF-16 LE mit BOM") << le;
+    QTest::newRow("UTF-16 BE mit BOM") << be;
 }
 
 void TstCamt::zeichensatz()
 {
     QFETCH(QByteArray, bytes);
+    QVERIFY(siehtAusWieCamt(QByteArrayView(bytes).first(qMin(bytes.size(), qsizetype(4096)))));
     const Ergebnis<Camtdokument> dok = leseCamt(bytes);
     QVERIFY2(dok.ok(), qPrintable(dok.meldung()));
     QCOMPARE(zeilen(dok.wert(), { Umsatzspalte::Gegenpartei }), QStringLiteral("Jürgen Müß"));
@@ -481,6 +559,28 @@ void TstCamt::zipFehler_data()
         << "„a.xml“ in der ZIP-Datei: Die Datei ist kein vollständiges camt-Dokument";
     QTest::newRow("abgeschnitten") << zipMit({ { "a.xml", dokument({ konto() }) } }).chopped(10)
                                    << "Die ZIP-Datei lässt sich nicht lesen";
+    // libzip's own words ("Not a zip archive", "CRC error", …) reach no user.
+    QTest::newRow("keine ZIP-Datei") << QByteArray("PK\x03\x04 und dann nichts mehr")
+                                     << "Die ZIP-Datei lässt sich nicht lesen: sie ist keine ZIP-Datei.";
+    const QByteArray gut = zipMit({ { "a.xml", dokument({ konto() }) } });
+    // The central directory claims a second member the zip does not hold.
+    QByteArray zweiEintraege = gut;
+    const qsizetype ende = zweiEintraege.lastIndexOf("PK\x05\x06");
+    zweiEintraege[ende + 8] = 2;
+    zweiEintraege[ende + 10] = 2;
+    QTest::newRow("Inhaltsverzeichnis passt nicht")
+        << zweiEintraege
+        << "Die ZIP-Datei lässt sich nicht lesen: ihr Inhaltsverzeichnis passt nicht zu ihrem Inhalt, sie "
+           "ist beschädigt.";
+    QByteArray falschePruefsumme = gut;
+    falschePruefsumme[falschePruefsumme.indexOf("PK\x01\x02") + 16] ^= 0x55;
+    falschePruefsumme[falschePruefsumme.indexOf("PK\x03\x04") + 14] ^= 0x55;
+    QTest::newRow("Prüfsumme") << falschePruefsumme
+                               << "„a.xml“ in der ZIP-Datei lässt sich nicht entpacken: ihre Prüfsumme "
+                                  "stimmt nicht, sie ist beschädigt.";
+    QTest::newRow("verschlüsselt") << zipMit({ { "a.xml", dokument({ konto() }) } }, "geheim")
+                                   << "„a.xml“ in der ZIP-Datei lässt sich nicht entpacken: sie ist "
+                                      "verschlüsselt. Bitte die ZIP-Datei ohne Passwort speichern.";
 }
 
 void TstCamt::zipFehler()
@@ -490,6 +590,7 @@ void TstCamt::zipFehler()
     const Ergebnis<Umsatzinhalt> inhalt = leseCamtZip(archiv);
     QVERIFY(!inhalt.ok());
     QVERIFY2(inhalt.meldung().startsWith(meldung), qPrintable(inhalt.meldung()));
+    QVERIFY2(!inhalt.meldung().contains(QStringLiteral("libzip")), qPrintable(inhalt.meldung()));
 }
 
 void TstCamt::dateiartNachInhalt_data()
@@ -504,6 +605,16 @@ void TstCamt::dateiartNachInhalt_data()
     QTest::newRow("CSV, das camt erwähnt")
         << QByteArray("Datum;Text\n01.03.2024;urn:iso:std:iso:20022:tech:xsd:camt.053\n") << Dateiart::Text;
     QTest::newRow("ZIP") << QByteArray("PK\x03\x04rest", 8) << Dateiart::Zip;
+    // The root element after 4 KiB of blanks or a comment is still camt,
+    // for the loader as for layout recognition.
+    const QByteArray ganz = dokument({ konto() + ntry("1", "CRDT") });
+    const qsizetype wurzel = ganz.indexOf("<Document");
+    QTest::newRow("Wurzel nach vielen Leerzeilen")
+        << ganz.first(wurzel) + QByteArray(5000, '\n') + ganz.sliced(wurzel) << Dateiart::Camt;
+    QTest::newRow("Wurzel nach langem Kommentar") << ganz.first(wurzel) + "<!--" + QByteArray(20000, 'x')
+            + "-->\n" + ganz.sliced(wurzel) << Dateiart::Camt;
+    QTest::newRow("Wurzel erst nach 64 KiB")
+        << ganz.first(wurzel) + QByteArray(70000, ' ') + ganz.sliced(wurzel) << Dateiart::Text;
 }
 
 void TstCamt::dateiartNachInhalt()
@@ -511,6 +622,17 @@ void TstCamt::dateiartNachInhalt()
     QFETCH(QByteArray, anfang);
     QFETCH(Dateiart, art);
     QCOMPARE(dateiartVon(anfang), art);
+    // The loader, reading the file, and recognition, reading its probe,
+    // take it for the same.
+    QTemporaryDir ordner;
+    QFile datei(ordner.filePath("auszug.dat"));
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.write(anfang);
+    datei.close();
+    QCOMPARE(dateiart(datei.fileName()), art);
+    const Ergebnis<Dateiprobe> probe = liesDateiprobe(datei.fileName());
+    QVERIFY(probe.ok());
+    QCOMPARE(probe.wert().zeilen.value(0) == umsatzUeberschriften().join(u'\t'), art != Dateiart::Text);
 }
 
 void TstCamt::tabelleLaesstNichtGebuchteAus()

@@ -126,6 +126,29 @@ void TstDatumsschritt::valutaschritt_data()
                                                  << "15.01.2023";
     QTest::newRow("mit Uhrzeit") << "17.01.2023 10:30:00"
                                  << "17.01.2023";
+    QTest::newRow("zweistelliges Jahr") << "17.01.23"
+                                        << "17.01.2023";
+    QTest::newRow("US zweistellig") << "1/17/23"
+                                    << "17.01.2023";
+    // The leading numbers of something else are no value date.
+    QTest::newRow("Betrag") << "-2518,71"
+                            << "15.01.2023";
+    QTest::newRow("Zahl und Minus") << "7-"
+                                    << "15.01.2023";
+    QTest::newRow("zwei Zahlen") << "1-2"
+                                 << "15.01.2023";
+    QTest::newRow("Text mit Minus") << "x-y"
+                                    << "15.01.2023";
+    QTest::newRow("fünfstelliges Jahr") << "99999-01-01"
+                                        << "15.01.2023";
+    QTest::newRow("Jahr hinten") << "15-01-2023"
+                                 << "15.01.2023";
+    QTest::newRow("Monat 13") << "2023-13-01"
+                              << "15.01.2023";
+    QTest::newRow("31. April") << "04/31/2023"
+                               << "15.01.2023";
+    QTest::newRow("dreistelliges Jahr") << "1/17/223"
+                                        << "15.01.2023";
 }
 
 void TstDatumsschritt::valutaschritt()

@@ -125,6 +125,10 @@ void TstInhaltspruefung::pruefung_data()
            "enthält in 2 von 2 Zeilen keinen Betrag.";
     QTest::newRow("keine Zeile erreicht die Spalten, eine hat ein Datum") << QStringList { "Datum;Betrag",
         "Ende", "01.02.2024" } << da + QStringList { "ed_startpos=Ende" } << QString();
+    // Leading numbers are no date: the step would make 30.09.209 of the first.
+    QTest::newRow("Beträge in der Datumsspalte")
+        << QStringList { "-2518,71;1,00", "7-;2,00", "99999-01-01;3,00" } << da
+        << "Spalte 1 (Datum) enthält in 3 von 3 Zeilen kein Datum, z. B. Zeile 2: „7-“.";
     QTest::newRow("weder Datum noch Betrag zugeordnet")
         << QStringList { "01.02.2024;1,00" } << QStringList { "ed_klient=2" }
         << "Weder eine Datums- noch eine Betragsspalte ist zugeordnet: aus keiner Zeile wird eine Buchung.";
@@ -173,6 +177,12 @@ void TstInhaltspruefung::keineUmsatzzeile_data()
         << QStringList { "ed_datum=1", "ed_komm1=2", "ed_betrag=3" }
         << QStringList { kein, "", "", "", "", "", kein }
         << QStringList { "07.01.2013", "07.01.2013", "09.01.2013", "08.01.2013", "10.01.2013" };
+    // A line left out hands no date on: its value date was once the date
+    // of the dateless line after it.
+    QTest::newRow("ausgelassene Zeile gibt kein Datum weiter")
+        << QStringList { "x;20.01.2023", "2,00;;", "3,00;;07.02.2023" }
+        << QStringList { "ed_betrag=1", "ed_valuta=2", "ed_datum=3" } << QStringList { kein, "", "" }
+        << QStringList { "15.06.2024", "07.02.2023" };
     // With only a date column every line without a date is left out.
     QTest::newRow("ohne Betragsspalte")
         << QStringList { "Datum;Text", "07.01.2013;a", "Summe;b", "08.01.2013;c", "09.01.2013;d" }

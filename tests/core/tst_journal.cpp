@@ -131,6 +131,7 @@ private Q_SLOTS:
     void echteReferenz_data();
     void echteReferenz();
     void vermerkNichtGeschrieben();
+    void beschaedigtImLauf();
     void meldungen_data();
     void meldungen();
     void fingerabdruckFest();
@@ -291,23 +292,54 @@ void TstJournal::unlesbareDateienBleibenUnveraendert_data()
 {
     QTest::addColumn<QByteArray>("sql"); // run on a fresh SQLite file; empty: text
     QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QString>("wurzel"); // of a journal with a record, its root page overwritten
 
-    QTest::newRow("Textdatei") << QByteArray() << QStringLiteral("ist kein Importprotokoll");
-    QTest::newRow("fremde SQLite-Datei")
-        << QByteArray("CREATE TABLE kunden (name TEXT)") << QStringLiteral("ist kein Importprotokoll");
+    QTest::newRow("Textdatei") << QByteArray() << QStringLiteral("ist kein Importprotokoll") << QString();
+    QTest::newRow("fremde SQLite-Datei") << QByteArray("CREATE TABLE kunden (name TEXT)")
+                                         << QStringLiteral("ist kein Importprotokoll") << QString();
     QTest::newRow("neuere Version") << QByteArray(
         "PRAGMA application_id = 1182288492; PRAGMA user_version = 3; CREATE TABLE neu (x)")
-                                    << QStringLiteral("von einer neueren Version");
+                                    << QStringLiteral("von einer neueren Version") << QString();
+    // Found before the first booking, and nothing written into it: the run
+    // used to begin in it and fail only at the booking's record.
+    const QString beschaedigt = QStringLiteral("Die Datei ist beschädigt. Bitte sie umbenennen");
+    QTest::newRow("Einträge beschädigt") << QByteArray() << beschaedigt << QStringLiteral("eintraege");
+    QTest::newRow("Läufe beschädigt") << QByteArray() << beschaedigt << QStringLiteral("laeufe");
+    QTest::newRow("Abgleich beschädigt")
+        << QByteArray() << beschaedigt << QStringLiteral("eintraege_abgleich");
 }
 
 void TstJournal::unlesbareDateienBleibenUnveraendert()
 {
     QFETCH(QByteArray, sql);
     QFETCH(QString, meldung);
+    QFETCH(QString, wurzel);
 
     const QString pfad = m_ordner.filePath(QStringLiteral("fremd.sqlite"));
     QFile::remove(pfad);
-    if (sql.isEmpty()) {
+    if (!wurzel.isEmpty()) {
+        {
+            Journal journal;
+            QVERIFY(journal.oeffnen(pfad, Journal::Zugriff::Schreiben).ok());
+            const Ergebnis<qint64> lauf = journal.laufBeginnen({ "a.csv", 1, "ab", "Giro" });
+            QVERIFY(lauf.ok());
+            QVERIFY(journal.vormerken(lauf.wert(), 2, "Giro", 7, {}, Buchung {}).ok());
+        }
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(pfad).constData(), &db), SQLITE_OK);
+        sqlite3_stmt *a = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?1", -1, &a, nullptr);
+        const QByteArray name = wurzel.toUtf8();
+        sqlite3_bind_text(a, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        QCOMPARE(sqlite3_step(a), SQLITE_ROW);
+        const qint64 seite = sqlite3_column_int64(a, 0);
+        sqlite3_finalize(a);
+        sqlite3_close(db);
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek((seite - 1) * 4096));
+        f.write(QByteArray(4096, 'x'));
+    } else if (sql.isEmpty()) {
         QFile f(pfad);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Datum;Betrag\n01.03.2024;3,50\n");
@@ -595,6 +627,47 @@ void TstJournal::vermerkNichtGeschrieben()
     QCOMPARE(staende(abgeglichen(lauf.eingabe, m_journal)), QStringLiteral("VN"));
 }
 
+void TstJournal::beschaedigtImLauf()
+{
+    const QStringList zeilen { QStringLiteral("01.03.2024;-1;A"), QStringLiteral("02.03.2024;-2;B") };
+    QVERIFY(senden(zeilen.mid(0, 1)).bestanden());
+    // Damaged while the journal is open: the records table's root page is
+    // overwritten on disk, and another writer makes the send read its pages
+    // afresh at its next write.
+    QVERIFY(sql(m_pfad, "PRAGMA wal_checkpoint(TRUNCATE)"));
+    int seite = 0;
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(m_pfad).constData(), &db);
+        sqlite3_stmt *a = nullptr;
+        sqlite3_prepare_v2(
+            db, "SELECT rootpage FROM sqlite_schema WHERE name = 'eintraege'", -1, &a, nullptr);
+        if (sqlite3_step(a) == SQLITE_ROW)
+            seite = sqlite3_column_int(a, 0);
+        sqlite3_finalize(a);
+        sqlite3_close(db);
+    }
+    QVERIFY(seite > 1);
+    QFile f(m_pfad);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((seite - 1) * 4096));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    QVERIFY(sql(m_pfad, "UPDATE laeufe SET datei = datei"));
+
+    const Laufergebnis ergebnis = senden(zeilen);
+    QCOMPARE(ergebnis.art, Laufergebnis::Art::Senkenfehler);
+    QVERIFY2(
+        ergebnis.meldung.contains(QStringLiteral("Die Datei ist beschädigt.")), qPrintable(ergebnis.meldung));
+    QVERIFY2(!ergebnis.meldung.contains(QStringLiteral("an Finoxa übergeben werden")),
+        qPrintable(ergebnis.meldung));
+    QCOMPARE(m_uebergeben.size(), 1);
+    // Nothing more went into it: the run's end was not written either.
+    const Ergebnis<QList<Laufeintrag>> laeufe = m_journal.laeufe();
+    QVERIFY(laeufe.ok());
+    QCOMPARE(laeufe.wert().first().zustand, Laufzustand::Laeuft);
+}
+
 void TstJournal::meldungen_data()
 {
     QTest::addColumn<int>("code");
@@ -678,6 +751,24 @@ void TstJournal::sperre()
     verwaist.close();
     QVERIFY(erste.nehmen(journal, QStringLiteral("Girokonto")).ok());
     QVERIFY(zweite.nehmen(journal, QStringLiteral("Sparbuch")).ok());
+
+    // A lock whose owner has not written its id yet names no process
+    // (it once said "Prozess 0").
+    erste.freigeben();
+    const QString girokonto = journal + u".sperre-"
+        + QString::fromLatin1(
+            QCryptographicHash::hash("Girokonto", QCryptographicHash::Sha256).toHex().left(16));
+    QFile leer(girokonto);
+    QVERIFY(leer.open(QIODevice::WriteOnly));
+    leer.close();
+    const Ergebnis<void, Sperrfehler> ohneId = erste.nehmen(journal, QStringLiteral("Girokonto"));
+    QVERIFY(!ohneId.ok());
+    QVERIFY(ohneId.fehler().besetzt);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Gerade läuft eine andere Übergabe an „Girokonto“ \\(seit "
+                                               "\\d\\d:\\d\\d\\)\\. Bitte warten"))
+                 .match(ohneId.meldung())
+                 .hasMatch(),
+        qPrintable(ohneId.meldung()));
 }
 
 QTEST_GUILESS_MAIN(TstJournal)

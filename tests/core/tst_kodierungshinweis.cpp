@@ -164,15 +164,20 @@ void TstKodierungshinweis::ausDatei_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("eingestellt");
     QTest::addColumn<Hinweis>("erwartet");
+    QTest::addColumn<qint64>("gekuerzt"); // the size the file shrinks to once open, -1 for none
 
     const QByteArray utf8 = kodiert(mitUmlauten, "UTF-8");
-    QTest::newRow("ganz gelesen") << utf8 << 0 << Hinweis(Zeichensatz::UTF8);
+    QTest::newRow("ganz gelesen") << utf8 << 0 << Hinweis(Zeichensatz::UTF8) << qint64(-1);
     // Only the first MiB is looked at: an "ä" cut at its end is no fault,
     // and what follows it is not read.
     QByteArray gross = utf8;
     gross.append(1024 * 1024 - 1 - gross.size(), 'x');
     gross += kodiert(QStringLiteral("ä"), "UTF-8") + "\xFF";
-    QTest::newRow("länger als die Probe") << gross << 0 << Hinweis(Zeichensatz::UTF8);
+    QTest::newRow("länger als die Probe") << gross << 0 << Hinweis(Zeichensatz::UTF8) << qint64(-1);
+    // A download still running or a sync client: the file shrinks after it
+    // was opened. What is left is looked at, and nothing crashes.
+    QTest::newRow("beim Lesen leer") << gross << 0 << Hinweis() << qint64(0);
+    QTest::newRow("beim Lesen gekürzt") << gross << 0 << Hinweis(Zeichensatz::UTF8) << qint64(utf8.size());
 }
 
 void TstKodierungshinweis::ausDatei()
@@ -180,13 +185,18 @@ void TstKodierungshinweis::ausDatei()
     QFETCH(QByteArray, bytes);
     QFETCH(int, eingestellt);
     QFETCH(Hinweis, erwartet);
+    QFETCH(qint64, gekuerzt);
 
     QTemporaryDir ordner;
     QFile datei(ordner.filePath(QStringLiteral("auszug.csv")));
     QVERIFY(datei.open(QIODevice::WriteOnly));
     QCOMPARE(datei.write(bytes), bytes.size());
     datei.close();
-    QCOMPARE(index(kodierungshinweisFuerDatei(datei.fileName(), eingestellt)), index(erwartet));
+    const auto kuerzen = [&] {
+        if (gekuerzt >= 0)
+            QVERIFY(QFile::resize(datei.fileName(), gekuerzt));
+    };
+    QCOMPARE(index(kodierungshinweisFuerDatei(datei.fileName(), eingestellt, kuerzen)), index(erwartet));
 }
 
 QTEST_APPLESS_MAIN(TstKodierungshinweis)

@@ -101,6 +101,12 @@ void TstBatchBankformat::erkannt_data()
     QTest::newRow("ohne Kopfzeile, an der Form erkannt")
         << u"easybank.csv"_s << u"easybank"_s << u"02.05.2015\t04.05.2015\t4560\tGirokonto\tUnbekannt"_s
         << QString();
+    // The camt reader's table through the built-in layout: a pending entry
+    // must be left out by its status, whatever the reader calls it.
+    QTest::newRow("camt mit vorgemerktem Umsatz")
+        << u"camt-vorgemerkt.xml"_s << u"camt (ISO 20022)"_s
+        << u"06.05.2024\t06.05.2024\t4990\tGirokonto\tUnbekannt"_s
+        << u"2 Buchungen würden übergeben, 2 Zeilen ausgelassen: 1 keine Umsatzzeile, 1 vorgemerkt.\n"_s;
     QTest::newRow("UTF-8 mit BOM und CRLF")
         << u"vr.csv"_s << u"Volksbank Raiffeisenbank (VR)"_s
         << u"03.03.2025\t03.03.2025\t65000\tUnbekannt\tGirokonto"_s << QString();

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void zwillingeBeideGebucht();
     void skriptfehlerDannDerRest();
     void abgeschossenDannDerRest();
+    void unbrauchbaresJournalStopptDenLauf_data();
     void unbrauchbaresJournalStopptDenLauf();
     void zweiteSendungWirdAbgewiesen();
     void ersteSendungenZugleich();
@@ -40,6 +41,8 @@ private:
         QString fehler;
     };
     Lauf batch(const QStringList &argumente);
+    // Runs the program the vector names, e.g. the batch program inside unshare.
+    Lauf batchIn(const QStringList &befehl);
     Lauf senden(const QString &datei, const QStringList &mehr = {});
     // A statement of one line per payee, all in January 2024.
     QString auszug(const QString &name, const QStringList &klienten);
@@ -79,9 +82,14 @@ void TstJournalBatch::init()
 
 TstJournalBatch::Lauf TstJournalBatch::batch(const QStringList &argumente)
 {
+    return batchIn(QStringList { m_batch } + argumente);
+}
+
+TstJournalBatch::Lauf TstJournalBatch::batchIn(const QStringList &befehl)
+{
     QProcess prozess;
     prozess.setProcessEnvironment(m_umgebung);
-    prozess.start(m_batch, argumente);
+    prozess.start(befehl.first(), befehl.mid(1));
     Lauf lauf;
     if (!prozess.waitForFinished(120000))
         return lauf;
@@ -283,27 +291,96 @@ void TstJournalBatch::abgeschossenDannDerRest()
     QVERIFY2(laeufe[1].endsWith(QStringLiteral("\tunterbrochen")), qPrintable(laeufe[1]));
 }
 
+void TstJournalBatch::unbrauchbaresJournalStopptDenLauf_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("meldung");
+
+    QTest::newRow("kein Journal") << "text"
+                                  << "ist kein Importprotokoll";
+    // The records table's root page overwritten: found before the run
+    // begins, blamed on the journal alone, and left as it was.
+    QTest::newRow("Einträge beschädigt") << "beschaedigt"
+                                         << "Die Datei ist beschädigt.";
+    // The journal's folder on a disk with no room left.
+    QTest::newRow("Datenträger voll") << "voll"
+                                      << "Der Datenträger ist voll.";
+}
+
 void TstJournalBatch::unbrauchbaresJournalStopptDenLauf()
 {
+    QFETCH(QString, art);
+    QFETCH(QString, meldung);
+
     const QString journal = m_umgebung.value(QStringLiteral("FINOXA_JOURNAL"));
-    QVERIFY(QDir().mkpath(QFileInfo(journal).path()));
-    QFile f(journal);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("kein Journal\n");
-    f.close();
-
+    const QString ordner = QFileInfo(journal).path();
+    QVERIFY(QDir().mkpath(ordner));
     const QString datei = auszug(QStringLiteral("januar.csv"), { "A" });
-    Lauf lauf = senden(datei);
-    QCOMPARE(lauf.status, 1);
-    QVERIFY2(lauf.fehler.contains(QStringLiteral("ist kein Importprotokoll")), qPrintable(lauf.fehler));
-    QVERIFY2(lauf.fehler.contains(QStringLiteral("--allow-duplicates")), qPrintable(lauf.fehler));
-    QCOMPARE(gebucht(), QStringList());
+    QStringList vorher; // the batch program runs inside what `art` needs
+    if (art == u"text") {
+        QFile f(journal);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("kein Journal\n");
+    } else if (art == u"beschaedigt") {
+        QCOMPARE(senden(auszug(QStringLiteral("dezember.csv"), { "Z" })).status, 0);
+        sqlite3 *db = nullptr;
+        int seite = 0;
+        QCOMPARE(sqlite3_open(QFile::encodeName(journal).constData(), &db), SQLITE_OK);
+        sqlite3_exec(
+            db, "SELECT rootpage FROM sqlite_schema WHERE name = 'eintraege'",
+            [](void *ziel, int, char **werte, char **) {
+                *static_cast<int *>(ziel) = QByteArray(werte[0]).toInt();
+                return 0;
+            },
+            &seite, nullptr);
+        sqlite3_close(db);
+        QVERIFY(seite > 1);
+        QFile f(journal);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek((seite - 1) * 4096));
+        f.write(QByteArray(4096, 'x'));
+    } else {
+        // A small disk of its own, filled up, in a mount namespace: no
+        // root needed where user namespaces are allowed.
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), { QStringLiteral("-rm"), QStringLiteral("true") });
+        if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            QSKIP("unshare -rm ist hier nicht erlaubt");
+        vorher
+            = { QStringLiteral("unshare"), QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                  QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" && { cat /dev/zero >\"$1/voll\"; "
+                                 "shift; exec \"$@\"; }"),
+                  QStringLiteral("sh"), ordner };
+    }
+    const QByteArray inhalt = [&] {
+        QFile f(journal);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const QStringList gebuchtVorher = gebucht();
+    const auto lauf = [&](const QStringList &mehr) {
+        const QStringList argumente { QStringLiteral("--settings"),
+            QStringLiteral(CSVIMPORT_FIXTURES "/batch/einstellungen.plist"), QStringLiteral("--account"),
+            QStringLiteral("Girokonto"), QStringLiteral("--from"), QStringLiteral("01.01.2024"),
+            QStringLiteral("--to"), QStringLiteral("31.01.2024") };
+        return vorher.isEmpty()
+            ? batch(argumente + mehr + QStringList { datei })
+            : batchIn(vorher + QStringList { m_batch } + argumente + mehr + QStringList { datei });
+    };
 
-    lauf = senden(datei, { QStringLiteral("--allow-duplicates") });
-    QCOMPARE(lauf.status, 0);
-    QCOMPARE(gebucht(), QStringList({ "A" }));
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("kein Journal\n"));
+    Lauf ohne = lauf({});
+    QCOMPARE(ohne.status, 1);
+    QVERIFY2(ohne.fehler.contains(meldung), qPrintable(ohne.fehler));
+    QVERIFY2(ohne.fehler.contains(QStringLiteral("--allow-duplicates")), qPrintable(ohne.fehler));
+    QVERIFY2(!ohne.fehler.contains(QStringLiteral("Zugriffsrechte")), qPrintable(ohne.fehler));
+    QVERIFY2(!ohne.fehler.contains(QStringLiteral("an Finoxa übergeben werden")), qPrintable(ohne.fehler));
+    QCOMPARE(gebucht(), gebuchtVorher);
+
+    Lauf mit = lauf({ QStringLiteral("--allow-duplicates") });
+    QCOMPARE(mit.status, 0);
+    QCOMPARE(gebucht(), gebuchtVorher + QStringList { "A" });
+    QFile f(journal);
+    if (f.open(QIODevice::ReadOnly))
+        QCOMPARE(f.readAll(), inhalt);
 }
 
 // Two sends of one statement into one account at once, from two

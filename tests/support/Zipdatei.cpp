@@ -2,7 +2,7 @@
 
 #include <zip.h>
 
-QByteArray zipMit(const QList<QPair<QString, QByteArray>> &mitglieder)
+QByteArray zipMit(const QList<QPair<QString, QByteArray>> &mitglieder, const char *passwort)
 {
     zip_error_t fehler;
     zip_error_init(&fehler);
@@ -11,7 +11,9 @@ QByteArray zipMit(const QList<QPair<QString, QByteArray>> &mitglieder)
     zip_t *archiv = zip_open_from_source(quelle, ZIP_TRUNCATE, &fehler);
     for (const auto &[name, inhalt] : mitglieder) {
         zip_source_t *daten = zip_source_buffer(archiv, inhalt.constData(), zip_uint64_t(inhalt.size()), 0);
-        zip_file_add(archiv, name.toUtf8().constData(), daten, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(archiv, name.toUtf8().constData(), daten, ZIP_FL_ENC_UTF_8);
+        if (passwort)
+            zip_file_set_encryption(archiv, zip_uint64_t(index), ZIP_EM_AES_256, passwort);
     }
     zip_close(archiv);
     QByteArray ergebnis;

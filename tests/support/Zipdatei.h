@@ -5,5 +5,6 @@
 #include <QPair>
 #include <QString>
 
-// A zip archive in memory holding these members, each by its name.
-QByteArray zipMit(const QList<QPair<QString, QByteArray>> &mitglieder);
+// A zip archive in memory holding these members, each by its name; with a
+// `passwort`, each encrypted with it.
+QByteArray zipMit(const QList<QPair<QString, QByteArray>> &mitglieder, const char *passwort = nullptr);

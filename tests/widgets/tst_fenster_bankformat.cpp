@@ -92,6 +92,7 @@ private Q_SLOTS:
     void sichernUndAnwenden();
     void fehlgeschlagenesLadenVergisstDieDatei();
     void datumsfolgeInDerEinstellungsdatei();
+    void mt940UnterSeinemNamen();
 
 private:
     void oeffne();
@@ -486,6 +487,20 @@ void TstFensterBankformat::datumsfolgeInDerEinstellungsdatei()
     oeffne();
     QVERIFY(menue.Datumsfolgeitem(Datumsfolge::MonatZuerst)->isChecked());
     QCOMPARE(f1->formular().datumsfolge, Datumsfolge::MonatZuerst);
+}
+
+// An MT940 file shares the camt table and its built-in layout, and is named as what it is.
+void TstFensterBankformat::mt940UnterSeinemNamen()
+{
+    QVERIFY(QFile::copy(QStringLiteral(CSVIMPORT_FIXTURES "/../../packaging/bankformate/camt.bankformat"),
+        ordner->filePath(QStringLiteral("Resources/Bankformate/camt.bankformat"))));
+    QFile mt940(QStringLiteral(CSVIMPORT_FIXTURES "/mt940/girokonto.sta"));
+    QVERIFY(mt940.open(QIODevice::ReadOnly));
+    plattform.frageAntworten = { QStringLiteral("Übernehmen") };
+    lade(mt940.readAll());
+    QCOMPARE(f1->bankformatVermerk(), QStringLiteral("Bankformat „MT940-Datei“ erkannt und übernommen."));
+    QCOMPARE(f1->auszug.anz_zeilen, 4);
+    QCOMPARE(f1->formular().text(ed_betrag), QStringLiteral("3"));
 }
 
 QTEST_MAIN(TstFensterBankformat)
