@@ -2,6 +2,7 @@
 
 #include "layouts/Bankformatsammlung.h"
 #include "layouts/Erkennung.h"
+#include "layouts/Spaltenerkennung.h"
 #include "layouts/Vorschlag.h"
 #include "statement/Laden.h"
 #include "text/Text.h"
@@ -48,10 +49,58 @@ Bankformatsammlung sammlung(FILE *fehler)
     return s;
 }
 
+void schreibeVorschlag(const Vorschlag &vorschlag, FILE *ziel)
+{
+    for (const Vorschlagsspalte &spalte : vorschlag.spalten) {
+        QString zeile
+            = QStringLiteral("%1: Spalte %2").arg(spaltenueberschrift(spalte.feld)).arg(spalte.spalte);
+        if (!spalte.ueberschrift.isEmpty())
+            zeile += QStringLiteral(" „%1“").arg(spalte.ueberschrift);
+        if (!spalte.beispiel.isEmpty())
+            zeile += QStringLiteral(", z.B. „%1“").arg(Text::anzeigeText(spalte.beispiel).left(60));
+        meldung(ziel, zeile);
+    }
+}
+
+QString optionen(const Vorschlag &vorschlag)
+{
+    QStringList teile;
+    for (const auto &[schluessel, wert] : vorschlagsEinstellungen(vorschlag))
+        teile << QStringLiteral("--set ") + shellWort(schluessel + u'=' + wert);
+    return teile.join(u' ');
+}
+
+// No layout fits: the columns read off the file, applied only when sure.
+std::optional<int> wendeSpaltenAn(
+    const Dateiprobe &probe, Importformular &formular, FILE *fehler, bool &erkannt)
+{
+    const Spaltenerkennung spalten = erkenneSpalten(probe);
+    meldung(fehler, spalten.zusammenfassung());
+    if (!spalten.sicher) {
+        if (!spalten.vorschlag.leer()) {
+            meldung(fehler,
+                QStringLiteral("Es wird nichts übergeben. Die vorgeschlagenen Spalten, nach Prüfung "
+                               "anzugeben statt --layout auto:"));
+            meldung(fehler, optionen(spalten.vorschlag));
+        }
+        return argumentFehler;
+    }
+    // The check boxes are the user's: a recognition says nothing about them.
+    const bool vz = formular.chk_vz;
+    const bool neg = formular.chk_neg;
+    wendeAn(fuerDatei(Bankformat { QString(), spalten.vorschlag.formular, {}, false, {} }, probe), formular);
+    formular.chk_vz = vz;
+    formular.chk_neg = neg;
+    erkannt = true;
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<int> wendeBankformatAn(const Stapelargumente &argumente, Importformular &formular, FILE *fehler)
+std::optional<int> wendeBankformatAn(
+    const Stapelargumente &argumente, Importformular &formular, FILE *fehler, bool &erkannt)
 {
+    erkannt = false;
     const Bankformatsammlung bankformate = sammlung(fehler);
     const bool automatisch = Text::gleich(argumente.bankformat, u"auto");
     const Bankformat *format
@@ -74,6 +123,8 @@ std::optional<int> wendeBankformatAn(const Stapelargumente &argumente, Importfor
 
     if (automatisch) {
         const Erkennung erkennung = erkenne(probe.wert(), bankformate.formate);
+        if (erkennung.keine())
+            return wendeSpaltenAn(probe.wert(), formular, fehler, erkannt);
         if (!erkennung.eindeutig()) {
             QString text = erkennungsText(erkennung, bankformate.formate);
             if (erkennung.keine() || erkennung.treffer.front().passung == Passung::Aehnlich)
@@ -128,18 +179,7 @@ int vorschlagAusgeben(const QString &kontoauszug, FILE *ausgabe, FILE *fehler)
                            "es gibt keinen Vorschlag."));
         return laufFehler;
     }
-    for (const Vorschlagsspalte &spalte : vorschlag.spalten) {
-        QString zeile
-            = QStringLiteral("%1: Spalte %2").arg(vorschlagsfeldName(spalte.feld)).arg(spalte.spalte);
-        if (!spalte.ueberschrift.isEmpty())
-            zeile += QStringLiteral(" „%1“").arg(spalte.ueberschrift);
-        if (!spalte.beispiel.isEmpty())
-            zeile += QStringLiteral(", z.B. „%1“").arg(Text::anzeigeText(spalte.beispiel).left(60));
-        meldung(fehler, zeile);
-    }
-    QStringList optionen;
-    for (const auto &[schluessel, wert] : vorschlagsEinstellungen(vorschlag))
-        optionen << QStringLiteral("--set ") + shellWort(schluessel + u'=' + wert);
-    meldung(ausgabe, optionen.join(u' '));
+    schreibeVorschlag(vorschlag, fehler);
+    meldung(ausgabe, optionen(vorschlag));
     return erfolg;
 }

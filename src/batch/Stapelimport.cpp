@@ -3,6 +3,7 @@
 #include "batch/Stapelbankformat.h"
 #include "batch/Stapeljournal.h"
 
+#include "booking/Auswertung.h"
 #include "booking/Buchungslauf.h"
 #include "booking/Laufbilanz.h"
 #include "booking/Skriptsenke.h"
@@ -267,8 +268,10 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
             wendeAn(*voreinstellung, formular);
         }
     }
+    bool erkannteSpalten = false;
     if (!argumente.bankformat.isEmpty()) {
-        if (const std::optional<int> abbruch = wendeBankformatAn(argumente, formular, fehler))
+        if (const std::optional<int> abbruch
+            = wendeBankformatAn(argumente, formular, fehler, erkannteSpalten))
             return *abbruch;
     }
     for (const QString &zuweisung : argumente.setzen) {
@@ -401,6 +404,20 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
     eingabe.auszug = &geladen.wert();
     eingabe.konto = konto;
     eingabe.finoxabuchungsliste = finoxabuchungsliste;
+
+    // Columns read off the file were judged on its first lines: the column
+    // check over every line comes before anything is handed over.
+    if (erkannteSpalten) {
+        const Ergebnis<Schraegstrichfolge> pruefung
+            = auswerten(eingabe, [](const Zeilenauswertung &) { return false; });
+        if (!pruefung.ok()) {
+            meldung(fehler,
+                pruefung.meldung()
+                    + QStringLiteral(
+                        " Die erkannten Spalten passen nicht zu jeder Zeile; es wird nichts übergeben."));
+            return argumentFehler;
+        }
+    }
 
     Stapeljournal journal(argumente.duplikateErlauben, argumente.probelauf, fehler);
     if (!journal.vorbereiten(eingabe, argumente.kontoauszug))

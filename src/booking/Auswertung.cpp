@@ -44,6 +44,41 @@ void zeilenanfang(Buchung &buchung)
     buchung.kommentar.resize(0);
 }
 
+// A balance line: besides dates and amounts only a balance word
+// ("Endsaldo", "Kontostand:"), which a bank writes before or after its
+// table. "Saldo nach Abschluss" is a booking's text, not such a word.
+bool istSaldozeile(const Zeilenfelder &felder)
+{
+    static constexpr QStringView woerter[] = { u"saldo", u"anfangssaldo", u"endsaldo", u"kontostand",
+        u"online-saldo", u"alter kontostand", u"neuer kontostand", u"opening balance", u"closing balance",
+        u"balance", u"solde", u"saldo alt", u"saldo neu" };
+    bool wort = false;
+    for (qint64 k = 1; k <= felder.anzahl(); ++k) {
+        QStringView feld = felder.feld(k).trimmed();
+        if (feld.startsWith(u'"') && feld.endsWith(u'"') && feld.size() >= 2)
+            feld = feld.sliced(1, feld.size() - 2).trimmed();
+        if (feld.endsWith(u':'))
+            feld.chop(1);
+        if (feld.isEmpty())
+            continue;
+        const bool buchstabe = std::any_of(feld.begin(), feld.end(), [](QChar c) { return c.isLetter(); });
+        if (!buchstabe)
+            continue;
+        const bool waehrung = feld.size() <= 4
+            && (feld.endsWith(u"EUR") || feld.endsWith(u"CHF") || feld.endsWith(u"USD")
+                || feld.endsWith(u"GBP") || feld.endsWith(u"€"));
+        const bool mitWaehrung = feld.endsWith(u" EUR") || feld.endsWith(u" CHF") || feld.endsWith(u" €");
+        if (waehrung || (mitWaehrung && feld.front().isDigit()) || (mitWaehrung && feld.front() == u'-'))
+            continue;
+        if (wort || std::none_of(std::begin(woerter), std::end(woerter), [feld](QStringView w) {
+                return feld.compare(w, Qt::CaseInsensitive) == 0;
+            }))
+            return false;
+        wort = true;
+    }
+    return wort;
+}
+
 // A line the status column marks as not booked is no booking of the account.
 Auslassung statusAuslassung(const Statusregel &regel, const Zeilenfelder &felder)
 {
@@ -83,23 +118,12 @@ void ohneNul(Buchung &buchung)
 
 QString auslassungsText(Auslassung auslassung)
 {
-    switch (auslassung) {
-    case Auslassung::Keine:
-        break;
-    case Auslassung::VorDatenanfang:
-        return QStringLiteral("vor Datenanfang");
-    case Auslassung::AusserhalbDatumsbereich:
-        return QStringLiteral("außerhalb des Datumsbereichs");
-    case Auslassung::KeinSollUmsatz:
-        return QStringLiteral("kein Soll-Umsatz");
-    case Auslassung::KeineUmsatzzeile:
-        return QStringLiteral("keine Umsatzzeile");
-    case Auslassung::Vorgemerkt:
-        return QStringLiteral("vorgemerkt");
-    case Auslassung::NurZurInformation:
-        return QStringLiteral("nur zur Information");
-    }
-    return {};
+    static constexpr QStringView texte[] = {
+#define AUSLASSUNG_TEXT(name, text) text,
+        AUSLASSUNGEN(AUSLASSUNG_TEXT)
+#undef AUSLASSUNG_TEXT
+    };
+    return texte[std::size_t(auslassung)].toString();
 }
 
 qint64 Auswertungszaehler::ausgelassen() const
@@ -217,6 +241,8 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
             // Nor does its value date become the date of the line after it.
             arbeitsdatum = arbeitsdatumVorher;
             buchungsdatum = buchungsdatumVorher;
+        } else if (istSaldozeile(felder)) {
+            auslassung = Auslassung::Saldo;
         } else if (!imBereich) {
             auslassung = Auslassung::AusserhalbDatumsbereich;
         } else if (formular.chk_neg && buchung.von_konto.isEmpty() && buchung.an_konto.isEmpty()) {

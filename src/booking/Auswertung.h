@@ -25,17 +25,30 @@ struct Laufeingabe
     Datum jetzt = Datum::jetzt(); // the moment the run starts
 };
 
-// Why a line of the statement becomes no booking.
+// Why a line of the statement becomes no booking, with the German reason
+// the preview and the summaries show, in the order the summaries name them.
+// clang-format off
+#define AUSLASSUNGEN(X)                                                                                      \
+    X(Keine, u"") /* the line is handed over */                                                             \
+    X(VorDatenanfang, u"vor Datenanfang") /* before the line holding the start marker */                    \
+    X(AusserhalbDatumsbereich, u"außerhalb des Datumsbereichs") /* outside "Datum von" … "Datum bis" */     \
+    X(KeinSollUmsatz, u"kein Soll-Umsatz") /* not a debit while only negative amounts are imported */      \
+    X(KeineUmsatzzeile, u"keine Umsatzzeile") /* neither a date nor an amount: a heading, footer, blank */  \
+    X(Saldo, u"Saldo") /* a balance line ("Endsaldo", "Kontostand") with a date and an amount */            \
+    X(Vorgemerkt, u"vorgemerkt") /* the bank has not booked it yet */                                       \
+    X(NurZurInformation, u"nur zur Information") /* the bank lists it for information only */
+// clang-format on
+
 enum class Auslassung : quint8 {
-    Keine, // the line is handed over
-    VorDatenanfang, // before the line holding the start marker
-    AusserhalbDatumsbereich, // its date lies outside "Datum von" … "Datum bis"
-    KeinSollUmsatz, // not a debit while only negative amounts are imported
-    KeineUmsatzzeile, // neither a date nor an amount: a heading, footer or blank line
-    Vorgemerkt, // the bank has not booked it yet
-    NurZurInformation, // the bank lists it for information only
+#define AUSLASSUNG_NAME(name, text) name,
+    AUSLASSUNGEN(AUSLASSUNG_NAME)
+#undef AUSLASSUNG_NAME
 };
-inline constexpr std::size_t anzahlAuslassungen = 7;
+inline constexpr std::size_t anzahlAuslassungen = 0
+#define AUSLASSUNG_ZAEHLEN(name, text) +1
+    AUSLASSUNGEN(AUSLASSUNG_ZAEHLEN)
+#undef AUSLASSUNG_ZAEHLEN
+    ;
 
 // The German reason, as the preview and the summaries show it; empty for Keine.
 QString auslassungsText(Auslassung auslassung);

@@ -6,9 +6,12 @@
 
 namespace {
 
-constexpr Auslassung gruende[]
-    = { Auslassung::VorDatenanfang, Auslassung::AusserhalbDatumsbereich, Auslassung::KeinSollUmsatz,
-          Auslassung::KeineUmsatzzeile, Auslassung::Vorgemerkt, Auslassung::NurZurInformation };
+// Every reason but Keine, in the list's order.
+constexpr Auslassung gruende[] = {
+#define AUSLASSUNG_GRUND(name, text) Auslassung::name,
+    AUSLASSUNGEN(AUSLASSUNG_GRUND)
+#undef AUSLASSUNG_GRUND
+};
 
 QString bereichsText(const Laufeingabe &eingabe)
 {
@@ -22,7 +25,7 @@ QString gruendeText(const Auswertungszaehler &zaehler, const QString &bereich = 
 {
     QString text;
     for (Auslassung grund : gruende) {
-        if (zaehler[grund] == 0)
+        if (grund == Auslassung::Keine || zaehler[grund] == 0)
             continue;
         if (!text.isEmpty())
             text += u", ";

@@ -2,30 +2,11 @@
 
 #include <algorithm>
 
-QString textfeldName(Textfeld feld)
+QString textfeldName(Textfeld feld) { return textfeldeintrag(feld).name.toString(); }
+
+QString spaltenueberschrift(Textfeld feld)
 {
-    static const std::array<QString, anzahlTextfelder> namen = {
-        QStringLiteral("ed_datum"),
-        QStringLiteral("ed_betrag"),
-        QStringLiteral("ed_soll"),
-        QStringLiteral("ed_klient"),
-        QStringLiteral("ed_kategorie"),
-        QStringLiteral("ed_valuta"),
-        QStringLiteral("ed_komm1"),
-        QStringLiteral("ed_komm2"),
-        QStringLiteral("ed_komm3"),
-        QStringLiteral("ed_komm4"),
-        QStringLiteral("ed_soll_haben"),
-        QStringLiteral("ed_selbstdef"),
-        QStringLiteral("ed_spaltenname"),
-        QStringLiteral("ed_separator"),
-        QStringLiteral("ed_startpos"),
-        QStringLiteral("ed_ignore"),
-        QStringLiteral("ed_breite"),
-        QStringLiteral("ed_datumvon"),
-        QStringLiteral("ed_datumbis"),
-    };
-    return namen[static_cast<int>(feld)];
+    return nenntSpalte(feld) ? textfeldeintrag(feld).ueberschrift.toString() : textfeldName(feld);
 }
 
 QString zeichensatzName(Zeichensatz satz) { return zeichensaetze[std::size_t(satz)].eintrag.toString(); }

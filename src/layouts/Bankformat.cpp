@@ -17,30 +17,10 @@ namespace {
 
 using enum Textfeld;
 
-struct Feldschluessel
-{
-    QStringView schluessel;
-    Textfeld feld;
-};
-
-// The settings file's keys a layout holds, in the order it writes them.
-constexpr std::array<Feldschluessel, 14> feldschluessel = { {
-    { u"Separator", ed_separator },
-    { u"Startpos", ed_startpos },
-    { u"Ignore", ed_ignore },
-    { u"Datum", ed_datum },
-    { u"Valuta", ed_valuta },
-    { u"Betrag", ed_betrag },
-    { u"Soll", ed_soll },
-    { u"Soll/Haben", ed_soll_haben },
-    { u"Klient", ed_klient },
-    { u"Kat", ed_kategorie },
-    { u"Komm1", ed_komm1 },
-    { u"Komm2", ed_komm2 },
-    { u"Komm3", ed_komm3 },
-    { u"Komm4", ed_komm4 },
-} };
-constexpr std::size_t anzahlBankfelder = feldschluessel.size();
+// The text fields a layout holds, in the order it writes them after its
+// name and encoding.
+constexpr std::size_t anzahlBankfelder = anzahlMitPlatz(&Textfeldeintrag::formatzeile);
+constexpr auto feldschluessel = nachPlatz<anzahlBankfelder>(&Textfeldeintrag::formatzeile, 3);
 
 QString jaNein(bool wert) { return wert ? QStringLiteral("ja") : QStringLiteral("nein"); }
 
@@ -95,8 +75,8 @@ QString Bankformat::trennzeichen() const { return trennzeichenAusEingabe(formula
 QList<Textfeld> bankformatFelder()
 {
     QList<Textfeld> felder;
-    for (std::size_t i = 0; i < anzahlBankfelder; ++i)
-        felder << feldschluessel[i].feld;
+    for (const auto &s : feldschluessel)
+        felder << s.feld;
     return felder;
 }
 
@@ -130,9 +110,9 @@ Ergebnis<Bankformat> leseBankformat(QByteArrayView inhalt, const QString &datein
         const auto gleich = [schluessel](QStringView name) { return Text::gleich(schluessel, name); };
 
         bool bekannt = false;
-        for (std::size_t i = 0; i < anzahlBankfelder; ++i) {
-            if (gleich(feldschluessel[i].schluessel)) {
-                format.formular.text(feldschluessel[i].feld) = wert;
+        for (const auto &s : feldschluessel) {
+            if (gleich(s.schluessel)) {
+                format.formular.text(s.feld) = wert;
                 bekannt = true;
             }
         }
@@ -240,8 +220,8 @@ QByteArray bankformatText(const Bankformat &format)
     const Importformular &f = format.formular;
     zeile(u"Name", format.name);
     zeile(u"Encoding", Text::ganzzahlAlsText(f.encoding));
-    for (std::size_t i = 0; i < anzahlBankfelder; ++i)
-        zeile(feldschluessel[i].schluessel, f.text(feldschluessel[i].feld));
+    for (const auto &s : feldschluessel)
+        zeile(s.schluessel, f.text(s.feld));
     zeile(u"Vorzeichenumkehr", jaNein(f.chk_vz));
     zeile(u"NurNegative", jaNein(f.chk_neg));
     zeile(u"Datumsfolge", datumsfolgeText(f.datumsfolge));
@@ -289,8 +269,8 @@ Ergebnis<void> schreibeBankformat(const QString &pfad, const Bankformat &format)
 
 void wendeAn(const Bankformat &format, Importformular &formular)
 {
-    for (std::size_t i = 0; i < anzahlBankfelder; ++i)
-        formular.text(feldschluessel[i].feld) = format.formular.text(feldschluessel[i].feld);
+    for (const auto &s : feldschluessel)
+        formular.text(s.feld) = format.formular.text(s.feld);
     formular.encoding = format.formular.encoding;
     if (format.nenntVorzeichenumkehr)
         formular.chk_vz = format.formular.chk_vz;

@@ -97,7 +97,7 @@ Bankformatfrage vorschlagsfrage(const Dateiprobe &probe, const Importformular &f
     QStringList spalten;
     for (const Vorschlagsspalte &spalte : vorschlag.spalten) {
         QString zeile
-            = QStringLiteral("%1: Spalte %2").arg(vorschlagsfeldName(spalte.feld)).arg(spalte.spalte);
+            = QStringLiteral("%1: Spalte %2").arg(spaltenueberschrift(spalte.feld)).arg(spalte.spalte);
         if (!spalte.ueberschrift.isEmpty())
             zeile += u' ' + zitiert(spalte.ueberschrift);
         if (!spalte.beispiel.isEmpty())

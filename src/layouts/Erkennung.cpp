@@ -107,9 +107,9 @@ Bankformat angepasst(const Bankformat &format, const QStringList &alt, const QSt
     Bankformat ergebnis = format;
     ergebnis.datei.clear();
     ergebnis.formular.text(ed_separator) = eingabeFuer(trennzeichen);
-    for (const Textfeld feld : { ed_datum, ed_valuta, ed_betrag, ed_soll, ed_soll_haben, ed_klient,
-             ed_kategorie, ed_komm1, ed_komm2, ed_komm3, ed_komm4 })
-        ergebnis.formular.text(feld) = neueSpalten(format.formular.text(feld), alt, neu);
+    for (const Textfeldeintrag &t : textfelder)
+        if (nenntSpalte(t.feld))
+            ergebnis.formular.text(t.feld) = neueSpalten(format.formular.text(t.feld), alt, neu);
     ergebnis.formular.status.spalte = neueSpalte(format.formular.status.spalte, alt, neu);
     ergebnis.erkennung.kopfzeile = neuRoh;
     while (!ergebnis.erkennung.kopfzeile.isEmpty()

@@ -38,6 +38,22 @@ Tabellenbild tabellenbild(const Dateiprobe &probe, const QString &trennzeichen)
     }
     if (bild.datenzeilen.isEmpty())
         return bild;
+    // The table's lines have the field count most such lines have: a
+    // preamble's "Saldo;31.01.2024;1.234,56" holds a date and an amount too,
+    // and would otherwise be taken for the table's first line.
+    QHash<qsizetype, qsizetype> anzahlen;
+    for (const qsizetype i : std::as_const(bild.datenzeilen))
+        ++anzahlen[bild.zellen[i].size()];
+    qsizetype feldanzahl = 0;
+    for (auto it = anzahlen.cbegin(); it != anzahlen.cend(); ++it)
+        if (it.value() > anzahlen.value(feldanzahl)
+            || (it.value() == anzahlen.value(feldanzahl) && it.key() > feldanzahl))
+            feldanzahl = it.key();
+    // Lines of one record may have a few fields more (livebank); not fewer.
+    bild.datenzeilen.removeIf([&](qsizetype i) {
+        return bild.zellen[i].size() < feldanzahl
+            && anzahlen.value(bild.zellen[i].size()) * 4 < anzahlen.value(feldanzahl);
+    });
     // The heading: the nearest line above the first booking that is not
     // blank, has cells, and holds neither a date nor an amount.
     for (qsizetype i = bild.datenzeilen.front() - 1; i >= 0; --i) {

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <optional>
 
@@ -311,41 +312,29 @@ Vorschlag schlageVor(const Dateiprobe &probe)
 
 QList<std::pair<QString, QString>> vorschlagsEinstellungen(const Vorschlag &vorschlag)
 {
-    const Importformular &f = vorschlag.formular;
-    QList<std::pair<QString, QString>> einstellungen {
-        { QStringLiteral("Separator"), f.text(ed_separator) },
-        { QStringLiteral("Encoding"), Text::ganzzahlAlsText(f.encoding) },
-        { QStringLiteral("Startpos"), f.text(ed_startpos) },
-    };
-    for (const auto &[schluessel, feld] : std::initializer_list<std::pair<const char16_t *, Textfeld>> {
-             { u"Datum", ed_datum }, { u"Valuta", ed_valuta }, { u"Betrag", ed_betrag }, { u"Soll", ed_soll },
-             { u"Soll/Haben", ed_soll_haben }, { u"Klient", ed_klient }, { u"Kat", ed_kategorie },
-             { u"Komm1", ed_komm1 }, { u"Komm2", ed_komm2 }, { u"Komm3", ed_komm3 }, { u"Komm4", ed_komm4 } })
-        einstellungen.append({ QString::fromUtf16(schluessel), f.text(feld) });
-    einstellungen.append({ QStringLiteral("Datumsfolge"), datumsfolgeText(f.datumsfolge) });
-    return einstellungen;
-}
+    enum class Ziel { Textfeld, Encoding, Datumsfolge };
+    static constexpr std::array<std::pair<int, Schluesselplatz<Ziel>>, 2> eigene = { {
+        { 2, { u"Encoding", Ziel::Encoding } },
+        { 15, { u"Datumsfolge", Ziel::Datumsfolge } },
+    } };
+    static constexpr auto reihe
+        = nachPlatz<anzahlMitPlatz(&Textfeldeintrag::vorschlagsplatz) + eigene.size()>(
+            &Textfeldeintrag::vorschlagsplatz, 1, Ziel::Textfeld, eigene);
 
-QString vorschlagsfeldName(Textfeld feld)
-{
-    switch (feld) {
-    case ed_datum:
-        return QStringLiteral("Datum");
-    case ed_betrag:
-        return QStringLiteral("Betrag");
-    case ed_soll:
-        return QStringLiteral("Betrag (Soll)");
-    case ed_klient:
-        return QStringLiteral("Klient");
-    case ed_kategorie:
-        return QStringLiteral("Kategorie");
-    case ed_valuta:
-        return QStringLiteral("Valuta");
-    case ed_komm1:
-        return QStringLiteral("Kommentar 1");
-    case ed_soll_haben:
-        return QStringLiteral("Soll/Haben");
-    default:
-        return textfeldName(feld);
+    const Importformular &f = vorschlag.formular;
+    QList<std::pair<QString, QString>> einstellungen;
+    for (const auto &s : reihe) {
+        switch (s.ziel) {
+        case Ziel::Textfeld:
+            einstellungen.append({ s.schluessel.toString(), f.text(s.feld) });
+            break;
+        case Ziel::Encoding:
+            einstellungen.append({ s.schluessel.toString(), Text::ganzzahlAlsText(f.encoding) });
+            break;
+        case Ziel::Datumsfolge:
+            einstellungen.append({ s.schluessel.toString(), datumsfolgeText(f.datumsfolge) });
+            break;
+        }
     }
+    return einstellungen;
 }

@@ -36,6 +36,3 @@ Vorschlag schlageVor(const Dateiprobe &probe);
 // "Separator", ";", "Encoding", "0", "Datum", "1", … (every column key,
 // empty ones too, so that nothing of an earlier mapping stays).
 QList<std::pair<QString, QString>> vorschlagsEinstellungen(const Vorschlag &vorschlag);
-
-// The item's name in the form's words: "Datum", "Betrag (Soll)", "Klient", …
-QString vorschlagsfeldName(Textfeld feld);

@@ -19,40 +19,20 @@ namespace {
 
 enum class Ziel { Textfeld, Encoding, Kontoname, Datumsfolge };
 
-struct Schluessel
-{
-    QStringView text;
-    Ziel ziel;
-    Textfeld feld = Textfeld::ed_datum;
-};
+using Schluessel = Schluesselplatz<Ziel>;
+
+// The keys that set no text field, by their line.
+constexpr std::array<std::pair<int, Schluessel>, 3> eigeneZeilen = { {
+    { 15, { u"Encoding", Ziel::Encoding } },
+    { 17, { u"Kontoname", Ziel::Kontoname } },
+    // Not in the file of older versions, whose reader passes it over.
+    { 23, { u"Datumsfolge", Ziel::Datumsfolge } },
+} };
 
 // Lines 2 to 23 of the file in their order, which is also the order in which
 // a line read is tested. Line 1 repeats "Kontoname:" with the account's name.
-constexpr std::array<Schluessel, 22> schluessel = { {
-    { u"Datum:", Ziel::Textfeld, Textfeld::ed_datum },
-    { u"Betrag:", Ziel::Textfeld, Textfeld::ed_betrag },
-    { u"Klient:", Ziel::Textfeld, Textfeld::ed_klient },
-    { u"Kat:", Ziel::Textfeld, Textfeld::ed_kategorie },
-    { u"Valuta:", Ziel::Textfeld, Textfeld::ed_valuta },
-    { u"Komm1:", Ziel::Textfeld, Textfeld::ed_komm1 },
-    { u"Komm2:", Ziel::Textfeld, Textfeld::ed_komm2 },
-    { u"Komm3:", Ziel::Textfeld, Textfeld::ed_komm3 },
-    { u"Komm4:", Ziel::Textfeld, Textfeld::ed_komm4 },
-    { u"Separator:", Ziel::Textfeld, Textfeld::ed_separator },
-    { u"Ignore:", Ziel::Textfeld, Textfeld::ed_ignore },
-    { u"Startpos:", Ziel::Textfeld, Textfeld::ed_startpos },
-    { u"Breite:", Ziel::Textfeld, Textfeld::ed_breite },
-    { u"Encoding:", Ziel::Encoding },
-    { u"Soll:", Ziel::Textfeld, Textfeld::ed_soll },
-    { u"Kontoname:", Ziel::Kontoname },
-    { u"Soll/Haben:", Ziel::Textfeld, Textfeld::ed_soll_haben },
-    { u"Datumvon:", Ziel::Textfeld, Textfeld::ed_datumvon },
-    { u"Datumbis:", Ziel::Textfeld, Textfeld::ed_datumbis },
-    { u"Selbstdefiniert:", Ziel::Textfeld, Textfeld::ed_selbstdef },
-    { u"Spaltenname:", Ziel::Textfeld, Textfeld::ed_spaltenname },
-    // Not in the file of older versions, whose reader passes it over.
-    { u"Datumsfolge:", Ziel::Datumsfolge },
-} };
+constexpr auto schluessel = nachPlatz<anzahlMitPlatz(&Textfeldeintrag::zeile) + eigeneZeilen.size()>(
+    &Textfeldeintrag::zeile, 2, Ziel::Textfeld, eigeneZeilen);
 
 constexpr std::array<std::pair<Datumsfolge, QStringView>, 3> datumsfolgen = { {
     { Datumsfolge::Automatisch, u"automatisch" },
@@ -60,9 +40,12 @@ constexpr std::array<std::pair<Datumsfolge, QStringView>, 3> datumsfolgen = { {
     { Datumsfolge::MonatZuerst, u"Monat zuerst" },
 } };
 
-// The longest key has 16 characters, which UTF-8 holds in at most 64 bytes:
-// the start of a line decides whether it holds a key.
+// The longest key with its colon has 16 characters, which UTF-8 holds in at
+// most 64 bytes: the start of a line decides whether it holds a key.
 constexpr qsizetype anfangsBytes = 64;
+static_assert(std::ranges::all_of(schluessel,
+                  [](const Schluessel &s) { return (s.schluessel.size() + 1) * 4 <= anfangsBytes; }),
+    "a key longer than the start of a line that is decoded");
 
 // The key that `anfang` begins with, case ignored; -1 for none.
 qsizetype schluesselIndex(QStringView anfang)
@@ -73,9 +56,9 @@ qsizetype schluesselIndex(QStringView anfang)
     // keys begin with ASCII letters, whose folded form is the lower case.
     const char16_t erstes = anfang.front().toCaseFolded().unicode();
     for (std::size_t i = 0; i < schluessel.size(); ++i) {
-        const QStringView text = schluessel[i].text;
-        if (erstes == (text.front().unicode() | 0x20) && anfang.size() >= text.size()
-            && Text::gleich(anfang.first(text.size()), text))
+        const QStringView text = schluessel[i].schluessel;
+        if (erstes == (text.front().unicode() | 0x20) && anfang.size() > text.size()
+            && anfang[text.size()] == u':' && Text::gleich(anfang.first(text.size()), text))
             return qsizetype(i);
     }
     return -1;
@@ -198,7 +181,8 @@ void wendeEinstellungenAn(QByteArrayView inhalt, Importformular &formular, QStri
         if (!letzteZeile[i])
             continue;
         const QString zeile = utf8.decode(*letzteZeile[i]);
-        wendeWertAn(schluessel[i], Text::ersetzeErstes(zeile, schluessel[i].text, {}), formular, kontoname);
+        wendeWertAn(schluessel[i], Text::ersetzeErstes(zeile, QString(schluessel[i].schluessel + u':'), {}),
+            formular, kontoname);
     }
 
     if (formular.text(Textfeld::ed_separator).isEmpty())
@@ -228,14 +212,14 @@ QStringList einstellungsSchluessel()
 {
     QStringList namen;
     for (const Schluessel &s : schluessel)
-        namen << s.text.chopped(1).toString();
+        namen << s.schluessel.toString();
     return namen;
 }
 
 bool setzeEinstellung(QStringView name, const QString &wert, Importformular &formular, QString &kontoname)
 {
     for (const Schluessel &s : schluessel) {
-        if (Text::gleich(s.text.chopped(1), name)) {
+        if (Text::gleich(s.schluessel, name)) {
             wendeWertAn(s, wert, formular, kontoname);
             if (formular.text(Textfeld::ed_separator).isEmpty())
                 formular.text(Textfeld::ed_separator) = QStringLiteral(";");
@@ -250,23 +234,24 @@ QByteArray einstellungsText(const Importformular &formular, const QString &konto
     QString text;
     const auto zeile = [&text](QStringView name, const QString &wert) {
         text += name;
+        text += u':';
         text += einzeilig(wert);
         text += u'\n';
     };
-    zeile(u"Kontoname:", kontoName);
+    zeile(u"Kontoname", kontoName);
     for (const Schluessel &s : schluessel) {
         switch (s.ziel) {
         case Ziel::Textfeld:
-            zeile(s.text, formular.text(s.feld));
+            zeile(s.schluessel, formular.text(s.feld));
             break;
         case Ziel::Encoding:
-            zeile(s.text, Text::ganzzahlAlsText(formular.encoding));
+            zeile(s.schluessel, Text::ganzzahlAlsText(formular.encoding));
             break;
         case Ziel::Kontoname:
-            zeile(s.text, Text::ganzzahlAlsText(kontoIndex));
+            zeile(s.schluessel, Text::ganzzahlAlsText(kontoIndex));
             break;
         case Ziel::Datumsfolge:
-            zeile(s.text, datumsfolgeText(formular.datumsfolge));
+            zeile(s.schluessel, datumsfolgeText(formular.datumsfolge));
             break;
         }
     }

@@ -63,8 +63,35 @@ void TstBankformat::rundreise()
 {
     const Bankformat original = vollesFormat();
     const QByteArray text = bankformatText(original);
-    QVERIFY(text.startsWith("Name:Hausbank (Girokonto)\nEncoding:5\nSeparator:\\t\n"));
-    QVERIFY(text.contains("\nKopfzeile:Buchungstag\tWertstellung\tEmpfänger; Name\n"));
+    // The order of the lines is the file format: layouts written by earlier
+    // versions are compared with it.
+    QCOMPARE(text,
+        QByteArray("Name:Hausbank (Girokonto)\n"
+                   "Encoding:5\n"
+                   "Separator:\\t\n"
+                   "Startpos:Buchungstag\n"
+                   "Ignore:Saldo\n"
+                   "Datum:1\n"
+                   "Valuta:2\n"
+                   "Betrag:7\n"
+                   "Soll:6\n"
+                   "Soll/Haben:8\n"
+                   "Klient:3,4\n"
+                   "Kat:9\n"
+                   "Komm1:5\n"
+                   "Komm2:5\n"
+                   "Komm3:5\n"
+                   "Komm4:5\n"
+                   "Vorzeichenumkehr:ja\n"
+                   "NurNegative:ja\n"
+                   "Datumsfolge:Tag zuerst\n"
+                   "Statusspalte:10\n"
+                   "Vorgemerkt:Umsatz vorgemerkt\n"
+                   "Vorgemerkt:offen\n"
+                   "NurInformation:Hinweis\n"
+                   "Vorspann:Kontonummer:\n"
+                   "Kopfzeile:Buchungstag\tWertstellung\tEmpfänger; Name\n"
+                   "Kopfzeilennummer:4\n"));
     const Ergebnis<Bankformat> gelesen = leseBankformat(text, u"hausbank.bankformat"_s);
     QVERIFY2(gelesen.ok(), qPrintable(gelesen.meldung()));
     QCOMPARE(gelesen.wert(), original);
@@ -240,6 +267,13 @@ void TstBankformat::eingebaute()
         QVERIFY2(!format.formular.text(Textfeld::ed_betrag).isEmpty()
                 || !format.formular.text(Textfeld::ed_soll).isEmpty(),
             qPrintable(format.name));
+        // Written and read back, it is the same layout, and written again the same bytes.
+        const QByteArray text = bankformatText(format);
+        const Ergebnis<Bankformat> gelesen = leseBankformat(text, format.datei);
+        QVERIFY2(gelesen.ok(), qPrintable(gelesen.meldung()));
+        QCOMPARE(gelesen.wert().formular, format.formular);
+        QCOMPARE(gelesen.wert().erkennung, format.erkennung);
+        QCOMPARE(bankformatText(gelesen.wert()), text);
     }
 }
 
