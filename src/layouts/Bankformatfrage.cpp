@@ -1,6 +1,7 @@
 #include "layouts/Bankformatfrage.h"
 
 #include "layouts/Erkennung.h"
+#include "layouts/Spaltenerkennung.h"
 #include "layouts/Vorschlag.h"
 #include "settings/Einstellungsdatei.h"
 #include "statement/Laden.h"
@@ -79,18 +80,19 @@ bool liestBuchungen(const Bankformat &format)
 Bankformatfrage vorschlagsfrage(const Dateiprobe &probe, const Importformular &formular, Formularstand stand)
 {
     Bankformatfrage frage;
-    const Vorschlag vorschlag = schlageVor(probe);
+    const Spaltenerkennung erkennung = erkenneSpalten(probe);
+    const Vorschlag &vorschlag = erkennung.vorschlag;
     if (vorschlag.leer())
         return frage;
 
-    // The proposal's keys, as "--propose" prints them; the check boxes stay
-    // the user's, and a status rule belongs to the layout it came with.
+    // The proposal's keys, as "--propose" prints them, and the pending lines
+    // the recognition found; the check boxes stay the user's.
     Bankformat format;
     format.formular = formular;
-    format.formular.status = {};
     QString kontoname;
     for (const auto &[schluessel, wert] : vorschlagsEinstellungen(vorschlag))
         setzeEinstellung(schluessel, wert, format.formular, kontoname);
+    format.formular.status = vorschlag.formular.status;
     if (istEingestellt(format, formular))
         return frage;
 
@@ -110,10 +112,14 @@ Bankformatfrage vorschlagsfrage(const Dateiprobe &probe, const Importformular &f
         grund = stand == Formularstand::Leer
             ? QStringLiteral(", und im Formular sind noch keine Spalten eingetragen")
             : QStringLiteral(", und die Spalten im Formular passen nicht zu ihr");
+    // What the recognition doubts is for the user to check before taking it.
+    const QString zweifel = erkennung.sicher
+        ? QString()
+        : QStringLiteral("Unsicher: ") + erkennung.zweifel.join(u' ') + QStringLiteral("\n\n");
     frage.text = mitTrennzeichen(satz,
         QStringLiteral(
-            "passt zu keinem bekannten Bankformat%1. Vorschlag:\n\n%2\n\nDiese Spalten übernehmen?")
-            .arg(grund, spalten.join(u'\n')));
+            "passt zu keinem bekannten Bankformat%1. Vorschlag:\n\n%2\n\n%3Diese Spalten übernehmen?")
+            .arg(grund, spalten.join(u'\n'), zweifel));
     frage.angebote << Bankformatangebot { uebernehmen, format, Bankformatherkunft::Vorgeschlagen };
     return frage;
 }
