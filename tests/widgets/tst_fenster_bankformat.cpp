@@ -239,6 +239,21 @@ void TstFensterBankformat::frageNachDemLaden_data()
         << jaNein << "3" << 2 << "Vorgeschlagene Spalten übernommen."
         << "Bäckerei Müller"
         << ";";
+    // Two amount columns without a heading: which is the amount is in doubt.
+    QTest::newRow("Vorschlag mit Zweifel")
+        << QByteArray("02.01.2023;Bäckerei Müller;-4,50;12,00\n03.01.2023;Stadtwerke;-60,00;7,00\n") << ""
+        << "Übernehmen"
+        << "Die Datei passt zu keinem bekannten Bankformat, und im Formular sind noch keine Spalten "
+           "eingetragen. Vorschlag:\n\n"
+           "Datum: Spalte 1, z.B. „02.01.2023“\n"
+           "Betrag: Spalte 3, z.B. „-4,50“\n"
+           "Klient: Spalte 2, z.B. „Bäckerei Müller“\n"
+           "Kommentar 1: Spalte 2, z.B. „Bäckerei Müller“\n\n"
+           "Unsicher: Spalte 4 könnte ebenso der Betrag sein.\n\n"
+           "Diese Spalten übernehmen?"
+        << jaNein << "3" << 2 << "Vorgeschlagene Spalten übernommen."
+        << "Bäckerei Müller"
+        << ";";
     QTest::newRow("Vorschlag mit Komma")
         << unbekanntMitKomma << ""
         << "Übernehmen"
