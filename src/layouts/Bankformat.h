@@ -35,11 +35,11 @@ struct Bankformat
     Importformular formular;
     Bankformaterkennung erkennung;
     bool eigenes = false; // the user's own, beside the settings file
+    QString datei; // where it was read from; empty for one never stored
     // Whether the layout names each check box; one it leaves unnamed keeps
     // what the user ticked when the layout is applied.
     bool nenntVorzeichenumkehr = true;
     bool nenntNurNegative = true;
-    QString datei; // where it was read from; empty for one never stored
 
     // The separator the layout's lines are cut at ("\t" turned into a tab).
     QString trennzeichen() const;
