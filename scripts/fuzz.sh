@@ -22,6 +22,7 @@ declare -A laeufe=(
     [fuzz_einstellungen]=80000
     [fuzz_laden]=40000
     [fuzz_mt940]=8000
+    [fuzz_ofx]=20000
 )
 sekunden=
 if [ "${1:-}" = "--lange" ]; then

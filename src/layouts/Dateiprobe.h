@@ -17,7 +17,7 @@ struct Dateiprobe
     QStringList zeilen; // line ends removed; a line cut off at the end is left out
     int encoding = 0; // the index of pop_Encoding the bytes look like
     // The reader whose fixed table the lines are, where the name of the
-    // layout that maps it would mislead ("MT940-Datei"); empty otherwise.
+    // layout that maps it would mislead ("MT940-Datei", "OFX-Datei"); empty otherwise.
     QString leser;
 };
 

@@ -343,7 +343,7 @@ Bankformat fuerDatei(const Bankformat &format, const Dateiprobe &probe)
     const auto satz = Zeichensatz(probe.encoding);
     if (satz == Zeichensatz::UTF8 || satz == Zeichensatz::UTF16)
         ergebnis.formular.encoding = probe.encoding;
-    // An MT940 file shares the camt table and its layout, but is named as what it is.
+    // An MT940 or OFX file shares the camt table and its layout, but is named as what it is.
     if (!probe.leser.isEmpty()
         && normalisiert(format.erkennung.kopfzeile) == normalisiert(umsatzUeberschriften()))
         ergebnis.name = probe.leser;

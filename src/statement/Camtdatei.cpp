@@ -2,6 +2,8 @@
 
 #include "statement/Laden.h"
 #include "statement/Mt940leser.h"
+#include "statement/Ofxleser.h"
+#include "statement/Tabellenquelle.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -189,6 +191,8 @@ Dateiart dateiartVon(QByteArrayView anfang)
     anfang.truncate(std::min(anfang.size(), dateiartProbe));
     if (anfang.startsWith("PK\x03\x04") || anfang.startsWith("PK\x05\x06"))
         return Dateiart::Zip;
+    if (siehtAusWieOfx(anfang))
+        return Dateiart::Ofx;
     if (siehtAusWieCamt(anfang))
         return Dateiart::Camt;
     return siehtAusWieMt940(anfang) ? Dateiart::Mt940 : Dateiart::Text;
@@ -303,6 +307,8 @@ Ergebnis<Umsatzinhalt> leseCamtDatei(const QString &pfad)
     const Dateiart art = dateiartVon(datei.peek(dateiartProbe));
     if (art == Dateiart::Mt940)
         return leseMt940(datei);
+    if (art == Dateiart::Ofx)
+        return leseOfx(datei);
     if (art == Dateiart::Zip) {
         if (datei.size() > hoechsteZipgroesse)
             return Fehler { QStringLiteral("Die ZIP-Datei ist größer als %1 MB und wird nicht gelesen.")
@@ -327,9 +333,9 @@ QStringList camtKonten(const Umsatzinhalt &inhalt)
 
 Ergebnis<Kontoauszug> camtAuszug(const Umsatzinhalt &inhalt, qsizetype konto)
 {
-    QByteArray tabelle = umsatzUeberschriften().join(u'\t').toUtf8() + '\n';
-    if (konto >= 0 && konto < inhalt.konten.size())
-        tabelle += inhalt.konten[konto].zeilen;
+    Tabellenquelle tabelle(umsatzUeberschriften().join(u'\t').toUtf8() + '\n',
+        konto >= 0 && konto < inhalt.konten.size() ? inhalt.konten[konto].zeilen : QByteArray());
+    tabelle.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     Ergebnis<Kontoauszug> auszug = ladeKontoauszug(tabelle, int(Zeichensatz::UTF8), QStringLiteral("\t"));
     if (auszug.ok()) {
         auszug.wert().referenzspalte = int(Umsatzspalte::Referenz);
@@ -348,7 +354,17 @@ QStringList camtWarnungen(const Umsatzinhalt &inhalt, qsizetype konto)
 
 QString tabellenleser(Dateiart art)
 {
-    return art == Dateiart::Mt940 ? QStringLiteral("MT940-Datei") : QString();
+    switch (art) {
+    case Dateiart::Mt940:
+        return QStringLiteral("MT940-Datei");
+    case Dateiart::Ofx:
+        return QStringLiteral("OFX-Datei");
+    case Dateiart::Text:
+    case Dateiart::Camt:
+    case Dateiart::Zip:
+        break;
+    }
+    return {};
 }
 
 Statusregel camtStatusregel()

@@ -14,14 +14,15 @@
 // What a statement file is, told by its content rather than its name: by
 // its first dateiartProbe bytes, whoever asks. A camt file's root element
 // may stand after a long comment or many blanks.
-enum class Dateiart { Text, Camt, Zip, Mt940 };
+enum class Dateiart { Text, Camt, Zip, Mt940, Ofx };
 inline constexpr qsizetype dateiartProbe = 64 * 1024;
 // Looks at no more than dateiartProbe bytes of `anfang`.
 Dateiart dateiartVon(QByteArrayView anfang);
 // Text also for a file that cannot be read: the text loader says why.
 Dateiart dateiart(const QString &pfad);
 
-// A camt document or a zip of them, by content. A zip is read in memory,
+// A camt document or a zip of them, by content; an OFX file goes the same
+// way (statement/Ofxleser.h). A zip is read in memory,
 // its members never written anywhere and their folders ignored; members that
 // are no camt document are passed over; the others are taken in the order of
 // their dates. A member that would unpack to more than the caps is refused,

@@ -5,6 +5,7 @@
 #include "form/Menue.h"
 #include "form/Vorschau.h"
 #include "layouts/Bankformatsammlung.h"
+#include "statement/Umsatztabelle.h"
 
 #include <QDir>
 #include <QLabel>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void fehlgeschlagenesLadenVergisstDieDatei();
     void datumsfolgeInDerEinstellungsdatei();
     void mt940UnterSeinemNamen();
+    void ofxDateiMitDemCamtBankformat();
 
 private:
     void oeffne();
@@ -516,6 +518,28 @@ void TstFensterBankformat::mt940UnterSeinemNamen()
     QCOMPARE(f1->bankformatVermerk(), QStringLiteral("Bankformat „MT940-Datei“ erkannt und übernommen."));
     QCOMPARE(f1->auszug.anz_zeilen, 4);
     QCOMPARE(f1->formular().text(ed_betrag), QStringLiteral("3"));
+}
+
+// An OFX file is read into the camt table: the built-in camt layout maps
+// it, named as the reader that made the table.
+void TstFensterBankformat::ofxDateiMitDemCamtBankformat()
+{
+    QVERIFY(QFile::copy(QStringLiteral(CSVIMPORT_FIXTURES "/../../packaging/bankformate/camt.bankformat"),
+        ordner->filePath(QStringLiteral("Resources/Bankformate/camt.bankformat"))));
+    oeffne();
+    plattform.frageAntworten = { QStringLiteral("Übernehmen") };
+    lade("OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>EUR<BANKACCTFROM>"
+         "<ACCTID>4711</BANKACCTFROM><BANKTRANLIST><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240304<TRNAMT>-4.50"
+         "<FITID>F1<NAME>B\xC3\xA4"
+         "ckerei</STMTTRN></BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></"
+         "OFX>\n");
+    QCOMPARE(plattform.protokoll.value(1),
+        QStringLiteral("frage: Die Datei sieht aus wie ein Kontoauszug im Format „OFX-Datei“. Spalten und "
+                       "Einstellungen dafür übernehmen?"));
+    QCOMPARE(f1->bankformatVermerk(), QStringLiteral("Bankformat „OFX-Datei“ erkannt und übernommen."));
+    QCOMPARE(f1->ed_betrag()->text(), QStringLiteral("3"));
+    QCOMPARE(f1->auszug.referenzspalte, int(Umsatzspalte::Referenz));
+    QCOMPARE(f1->auszug.anz_zeilen, 2);
 }
 
 QTEST_MAIN(TstFensterBankformat)
