@@ -5,10 +5,14 @@
 //   bench_bankformat FILE…       each file, e.g. ../shared/realfiles/files/*.csv
 //
 // The built-in layouts are padded to 50 with variants whose heading no file
-// has, so every file also goes through the search for a near match.
+// has, so every file also goes through the search for a near match. Beside
+// it, the columns read off the file as for one no layout fits (the probe
+// read again, as the batch program does), and the share of both in the
+// file's load.
 
 #include "layouts/Bankformatsammlung.h"
 #include "layouts/Erkennung.h"
+#include "layouts/Spaltenerkennung.h"
 #include "statement/Laden.h"
 
 #include <QCoreApplication>
@@ -58,7 +62,8 @@ template <typename F> double bestesVon(int n, F schritt)
     return beste;
 }
 
-void schreibeStatement(const QString &pfad)
+// `bekannt`: with the heading of a built-in layout; else with one no layout has.
+void schreibeStatement(const QString &pfad, bool bekannt)
 {
     QFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly))
@@ -70,6 +75,8 @@ void schreibeStatement(const QString &pfad)
                          "\"Zahlungsempfänger*in\";\"Verwendungszweck\";\"Umsatztyp\";\"IBAN\";"
                          "\"Betrag (€)\";\"Gläubiger-ID\";\"Mandatsreferenz\";\"Kundenreferenz\"\n")
               .toUtf8();
+    if (!bekannt)
+        text.replace("\"Betrag (€)\"", "\"Umsatz in EUR\"");
     for (int i = 0; i < 500'000; ++i) {
         text += QStringLiteral(
             "\"%1.%2.23\";\"%1.%2.23\";\"Gebucht\";\"Erika Muster\";\"Bäckerei Nr. %3\";"
@@ -92,12 +99,15 @@ int main(int argc, char *argv[])
     QStringList dateien = app.arguments().mid(1);
     QTemporaryDir ordner;
     if (dateien.isEmpty()) {
-        dateien << ordner.filePath(QStringLiteral("girokonto-500000.csv"));
-        schreibeStatement(dateien.front());
+        dateien << ordner.filePath(QStringLiteral("girokonto-500000.csv"))
+                << ordner.filePath(QStringLiteral("unbekannt-500000.csv"));
+        schreibeStatement(dateien[0], true);
+        schreibeStatement(dateien[1], false);
     }
     const QList<Bankformat> alle = formate();
     std::printf("%lld Bankformate; Erkennung: bestes von 20, Laden: bestes von 3\n", qint64(alle.size()));
-    std::printf("%-32s %10s  %-34s %12s %12s\n", "Datei", "Bytes", "erkannt", "Erkennung ms", "Laden ms");
+    std::printf("%-32s %10s  %-34s %12s %10s %12s %8s\n", "Datei", "Bytes", "erkannt", "Erkennung ms",
+        "Spalten ms", "Laden ms", "Anteil");
     for (const QString &pfad : std::as_const(dateien)) {
         Erkennung erkennung;
         // Reading the file's start belongs to the recognition's cost.
@@ -109,12 +119,18 @@ int main(int argc, char *argv[])
         const int encoding = erkennung.keine() ? 0 : alle[erkennung.treffer.front().format].formular.encoding;
         const QString trennzeichen
             = erkennung.keine() ? QStringLiteral(";") : alle[erkennung.treffer.front().format].trennzeichen();
+        bool sicher = false;
+        const double spalten
+            = bestesVon(20, [&] { sicher = erkenneSpalten(liesDateiprobe(pfad).wert()).sicher; });
         const double laden = bestesVon(3, [&] {
             if (!ladeKontoauszugAusDatei(pfad, encoding, trennzeichen).ok())
                 qFatal("Kann %s nicht laden", qPrintable(pfad));
         });
-        std::printf("%-32s %10lld  %-34s %12.3f %12.3f\n", qPrintable(QFileInfo(pfad).fileName().left(32)),
-            QFileInfo(pfad).size(), qPrintable(name.left(34)), erkennen, laden);
+        if (erkennung.keine())
+            name = sicher ? QStringLiteral("– (Spalten sicher)") : QStringLiteral("– (Spalten unsicher)");
+        std::printf("%-32s %10lld  %-34s %12.3f %10.3f %12.3f %7.2f%%\n",
+            qPrintable(QFileInfo(pfad).fileName().left(32)), QFileInfo(pfad).size(),
+            qPrintable(name.left(34)), erkennen, spalten, laden, 100.0 * (erkennen + spalten) / laden);
     }
     return 0;
 }

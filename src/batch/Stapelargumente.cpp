@@ -27,7 +27,8 @@ const QList<Option> &optionen()
         { { QStringLiteral("layout") }, QStringLiteral("NAME"),
             QStringLiteral("Bankformat anwenden, nach --settings und --preset, z.B.\n"
                            "\"DKB Girokonto (seit 2023)\"; \"auto\": das an der Datei\n"
-                           "erkannte (passt keines genau, Abbruch mit Rückgabewert 2)") },
+                           "erkannte; passt keines, die an ihrem Inhalt sicher erkannten\n"
+                           "Spalten (sonst Abbruch mit Rückgabewert 2 und Vorschlag)") },
         { { QStringLiteral("layouts") }, {}, QStringLiteral("Die Bankformate auflisten, eigene zuerst") },
         { { QStringLiteral("propose") }, {},
             QStringLiteral("Nichts übergeben, sondern Spalten für den Kontoauszug\n"
@@ -256,6 +257,9 @@ QString stapelHilfe()
                          "Kontoauszug nicht gelesen werden kann, ein Skript fehlschlägt oder das\n"
                          "Importprotokoll nicht nutzbar ist (ohne --allow-duplicates); 2 bei\n"
                          "falschen Argumenten, wenn weder Datum noch Betrag zugeordnet sind,\n"
-                         "--layout auto kein Bankformat findet, das genau passt, oder wenn eine\n"
-                         "camt- oder MT940-Datei mehrere Konten enthält und --iban fehlt.\n");
+                         "--layout auto weder ein Bankformat findet, das genau passt, noch die\n"
+                         "Spalten sicher erkennt (oder die erkannten nicht zu jeder Zeile passen;\n"
+                         "dann wird nichts übergeben), oder wenn eine camt- oder MT940-Datei\n"
+                         "mehrere Konten enthält und --iban fehlt. Mit --layout auto heißt 0: nach\n"
+                         "einem Bankformat oder nach sicher erkannten Spalten gebucht.\n");
 }

@@ -31,6 +31,11 @@ constexpr int erfolg = 0;
 constexpr int laufFehler = 1;
 constexpr int argumentFehler = 2;
 
+QString nichtJedeZeile()
+{
+    return QStringLiteral("Die erkannten Spalten passen nicht zu jeder Zeile; es wird nichts übergeben.");
+}
+
 void schreibe(FILE *ziel, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -405,23 +410,16 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
     eingabe.konto = konto;
     eingabe.finoxabuchungsliste = finoxabuchungsliste;
 
-    // Columns read off the file were judged on its first lines: the column
-    // check over every line comes before anything is handed over.
-    if (erkannteSpalten) {
-        const Ergebnis<Schraegstrichfolge> pruefung
-            = auswerten(eingabe, [](const Zeilenauswertung &) { return false; });
-        if (!pruefung.ok()) {
-            meldung(fehler,
-                pruefung.meldung()
-                    + QStringLiteral(
-                        " Die erkannten Spalten passen nicht zu jeder Zeile; es wird nichts übergeben."));
+    Stapeljournal journal(argumente.duplikateErlauben, argumente.probelauf, fehler);
+    if (!journal.vorbereiten(eingabe, argumente.kontoauszug)) {
+        // Recognised columns that fail the column check over every line stop
+        // as a doubted recognition does; the check runs again only to tell.
+        if (erkannteSpalten && !auswerten(eingabe, [](const Zeilenauswertung &) { return false; }).ok()) {
+            meldung(fehler, nichtJedeZeile());
             return argumentFehler;
         }
-    }
-
-    Stapeljournal journal(argumente.duplikateErlauben, argumente.probelauf, fehler);
-    if (!journal.vorbereiten(eingabe, argumente.kontoauszug))
         return laufFehler;
+    }
     Laufergebnis ergebnis;
     int fehlernummer = 0;
     if (argumente.probelauf) {
@@ -447,6 +445,13 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
     if (fehlernummer != 0) {
         meldung(fehler, ausgabefehler(fehlernummer));
         return laufFehler;
+    }
+    // Columns read off the file were judged on its first lines; the run's
+    // column check over every line comes before anything is handed over.
+    if (erkannteSpalten && ergebnis.art == Laufergebnis::Art::Spaltentest) {
+        meldung(fehler, ergebnis.meldung);
+        meldung(fehler, nichtJedeZeile());
+        return argumentFehler;
     }
     if (!ergebnis.bestanden()) {
         meldung(fehler, ergebnis.meldung);

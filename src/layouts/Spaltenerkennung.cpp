@@ -168,7 +168,7 @@ public:
                 n = it.key();
         m_feldanzahl = n;
         for (qsizetype i = bild.kopfzeile + 1; i < bild.zellen.size(); ++i)
-            if (bild.zellen[i].size() == n)
+            if (bild.zellen[i].size() == n && !istSaldozeile(bild.zellen[i]))
                 m_zeilen << i;
     }
 
@@ -221,7 +221,9 @@ public:
                                 .arg(name(d), name(k)));
                 continue;
             }
-            const int ordnung = vergleiche(d, k);
+            // A timestamp of the booking ("28.06.2013 00:00:30:989") names its day.
+            const int stempel = zeitstempel(d, k);
+            const int ordnung = stempel != 0 ? stempel : vergleiche(d, k);
             if (ordnung > 0)
                 d = waehleDatum(k, d);
             else if (ordnung == 0)
@@ -274,8 +276,18 @@ public:
         }
         if (!einer)
             zweifel(QStringLiteral("Keine Zeile hat einen Betrag."));
-        if (s < 0 && !negativ && !m_zeilen.isEmpty())
+        if (const qsizetype sh = spalteVon(m_f, ed_soll_haben); sh >= 0) {
+            // The run reads "S" as a debit, and nothing else.
+            for (const qsizetype i : std::as_const(m_zeilen)) {
+                const QString z = QString(zelle(i, sh)).remove(u'"').trimmed().toUpper();
+                if (!z.isEmpty() && z != u"S" && z != u"H") {
+                    zweifel(QStringLiteral("%1 kennzeichnet die Richtung mit „%2“.").arg(name(sh), z));
+                    break;
+                }
+            }
+        } else if (s < 0 && !negativ && !m_zeilen.isEmpty()) {
             vorzeichen(b);
+        }
         for (qsizetype k = 0; k < m_bild.spaltenzahl(); ++k) {
             if (k == b || k == s || !istBetragsspalte(k) || keinBuchungsbetrag(m_bild.ueberschrift(k)))
                 continue;
@@ -302,9 +314,14 @@ public:
             for (const qsizetype i : std::as_const(m_zeilen))
                 if (const QString z = zelle(i, k).remove(u'"').toUpper(); !z.isEmpty())
                     werte.insert(z);
-            if (werte.isEmpty() || werte.size() > 2
-                || !std::all_of(
-                    werte.cbegin(), werte.cend(), [](const QString &w) { return kennzeichen.contains(w); }))
+            // Two short codes, whichever: "X"/"Y" may mean debit and credit as well.
+            const auto kurz = [](const QString &w) {
+                return w.size() <= 6
+                    && std::none_of(w.cbegin(), w.cend(), [](QChar c) { return c.isDigit(); });
+            };
+            const bool zwei = werte.size() == 2 && std::all_of(werte.cbegin(), werte.cend(), kurz);
+            const bool eines = werte.size() == 1 && kennzeichen.contains(*werte.cbegin());
+            if (!zwei && !eines)
                 continue;
             if (std::all_of(
                     werte.cbegin(), werte.cend(), [](const QString &w) { return w == u"S" || w == u"H"; })) {
@@ -313,19 +330,36 @@ public:
             }
             QStringList liste = werte.values();
             liste.sort();
-            zweifel(QStringLiteral("Kein Betrag in %1 ist negativ, %2 kennzeichnet die Richtung mit „%3“.")
-                        .arg(name(b), name(k), liste.join(QStringLiteral("“/„"))));
+            zweifel(
+                QStringLiteral("Kein Betrag in %1 ist negativ; %2 könnte mit „%3“ die Richtung kennzeichnen.")
+                    .arg(name(b), name(k), liste.join(QStringLiteral("“/„"))));
             return;
         }
     }
 
     void klient()
     {
-        const QList<qsizetype> gewaehlt = klienten();
+        QList<qsizetype> gewaehlt = klienten();
+        // An account number under a heading such as "Tegenrekening" names no payee.
+        if (gewaehlt.size() == 1 && istKontonummernspalte(gewaehlt.front())) {
+            for (qsizetype k = 0; k < m_feldanzahl; ++k) {
+                if (k != gewaehlt.front() && istKlientenspalte(k) && nenntKlient(m_bild.ueberschrift(k))
+                    && !istKontonummernspalte(k)) {
+                    m_f.text(ed_klient) = Text::ganzzahlAlsText(k + 1);
+                    gewaehlt = { k };
+                    break;
+                }
+            }
+            if (istKontonummernspalte(gewaehlt.front())) {
+                zweifel(QStringLiteral("%1 hält Kontonummern; wer der Empfänger ist, bleibt offen.")
+                            .arg(name(gewaehlt.front())));
+                return;
+            }
+        }
         // The same text on every line under a heading such as "Description",
         // beside "Description 2" with short texts that differ: an account's
         // name, not the payee.
-        if (gewaehlt.size() == 1 && m_zeilen.size() >= 3
+        if (gewaehlt.size() == 1 && m_zeilen.size() >= 2
             && gleicheWerte(gewaehlt.front(), gewaehlt.front(), true)) {
             const qsizetype g = gewaehlt.front();
             const QString stamm = einfach(m_bild.ueberschrift(g)).left(4);
@@ -386,6 +420,21 @@ private:
         for (const QStringView teil : QStringView(m_f.text(ed_klient)).split(u',', Qt::SkipEmptyParts))
             liste << Text::fuehrendeGanzzahl(teil.trimmed()) - 1;
         return liste;
+    }
+
+    bool istKontonummernspalte(qsizetype k) const
+    {
+        static const QRegularExpression iban(QStringLiteral("^[A-Z]{2}\\d{2}[A-Z0-9 ]{8,}$"));
+        qsizetype nummern = 0;
+        qsizetype voll = 0;
+        for (const qsizetype i : std::as_const(m_zeilen)) {
+            const QString z = QString(zelle(i, k)).remove(u'"').trimmed();
+            if (z.isEmpty())
+                continue;
+            ++voll;
+            nummern += iban.match(z).hasMatch();
+        }
+        return voll > 0 && nummern * 2 > voll;
     }
 
     qsizetype mittlereLaenge(qsizetype k) const
@@ -467,6 +516,28 @@ private:
         if (wk < 0 || wb < 0 || wk == wb)
             return wk >= 0 && keinBuchungsbetrag(m_bild.ueberschrift(wk));
         return gleicheWerte(wb, wb, true) && !gleicheWerte(wk, wb);
+    }
+
+    // -1 when a column of timestamps starts with a's dates on every line and
+    // not always with b's, 1 the other way round, else 0.
+    int zeitstempel(qsizetype a, qsizetype b) const
+    {
+        for (qsizetype t = 0; t < m_feldanzahl; ++t) {
+            if (t == a || t == b || m_zeilen.isEmpty())
+                continue;
+            bool mitA = true;
+            bool mitB = true;
+            for (const qsizetype i : std::as_const(m_zeilen)) {
+                const QString z = zelle(i, t);
+                const QString da = zelle(i, a);
+                const QString db = zelle(i, b);
+                mitA = mitA && z.size() > da.size() && z.startsWith(da);
+                mitB = mitB && z.size() > db.size() && z.startsWith(db);
+            }
+            if (mitA != mitB)
+                return mitA ? -1 : 1;
+        }
+        return 0;
     }
 
     // 1 when `a` is sometimes after `b` and never before it, -1 the other

@@ -14,7 +14,31 @@ Zellart art(const QStringList &zeile, qsizetype spalte)
     return spalte < zeile.size() ? zellart(zeile[spalte]) : Zellart::Leer;
 }
 
+qsizetype quotes(const QString &zeile) { return zeile.count(u'"'); }
+
 } // namespace
+
+bool istSaldozeile(const QStringList &zellen)
+{
+    static const QStringList woerter { QStringLiteral("saldo"), QStringLiteral("anfangssaldo"),
+        QStringLiteral("endsaldo"), QStringLiteral("kontostand"), QStringLiteral("online-saldo"),
+        QStringLiteral("alter kontostand"), QStringLiteral("neuer kontostand"),
+        QStringLiteral("opening balance"), QStringLiteral("closing balance"), QStringLiteral("balance"),
+        QStringLiteral("solde") };
+    bool wort = false;
+    for (const QString &zelle : zellen) {
+        QString text = zelle.simplified();
+        if (text.endsWith(u':'))
+            text.chop(1);
+        const Zellart a = zellart(text);
+        if (a == Zellart::Leer || a == Zellart::Datum || a == Zellart::Betrag || a == Zellart::Zahl)
+            continue;
+        if (wort || !woerter.contains(text, Qt::CaseInsensitive))
+            return false;
+        wort = true;
+    }
+    return wort;
+}
 
 Tabellenbild tabellenbild(const Dateiprobe &probe, const QString &trennzeichen)
 {
@@ -22,9 +46,26 @@ Tabellenbild tabellenbild(const Dateiprobe &probe, const QString &trennzeichen)
     bild.trennzeichen = trennzeichen;
     const qsizetype anzahl = std::min(probe.zeilen.size(), bildzeilen);
     for (qsizetype i = 0; i < anzahl; ++i) {
-        bild.zellen << zellen(probe.zeilen[i], trennzeichen);
-        const QStringList &zeile = bild.zellen.constLast();
-        if (zeile.size() < 2)
+        QString text = probe.zeilen[i];
+        qsizetype bis = i;
+        if (quotes(text) % 2 == 1) {
+            QString verbunden = text;
+            for (qsizetype j = i + 1; j < std::min(anzahl, i + 10); ++j) {
+                verbunden += u' ' + probe.zeilen[j];
+                if (quotes(verbunden) % 2 == 0) {
+                    text = verbunden;
+                    bis = j;
+                    break;
+                }
+            }
+        }
+        const qsizetype erste = i;
+        bild.zellen << zellen(text, trennzeichen);
+        for (i = erste + 1; i <= bis; ++i)
+            bild.zellen << QStringList();
+        i = bis;
+        const QStringList &zeile = bild.zellen[erste];
+        if (zeile.size() < 2 || istSaldozeile(zeile))
             continue;
         bool datum = false;
         bool betrag = false;
@@ -34,26 +75,41 @@ Tabellenbild tabellenbild(const Dateiprobe &probe, const QString &trennzeichen)
             betrag = betrag || a == Zellart::Betrag;
         }
         if (datum && betrag)
-            bild.datenzeilen << i;
+            bild.datenzeilen << erste;
     }
     if (bild.datenzeilen.isEmpty())
         return bild;
     // The table's lines have the field count most such lines have: a
     // preamble's "Saldo;31.01.2024;1.234,56" holds a date and an amount too,
-    // and would otherwise be taken for the table's first line.
+    // and would otherwise be taken for the table's first line. Lines of one
+    // table may have a few fields more (livebank); not fewer.
     QHash<qsizetype, qsizetype> anzahlen;
     for (const qsizetype i : std::as_const(bild.datenzeilen))
         ++anzahlen[bild.zellen[i].size()];
     qsizetype feldanzahl = 0;
     for (auto it = anzahlen.cbegin(); it != anzahlen.cend(); ++it)
         if (it.value() > anzahlen.value(feldanzahl)
-            || (it.value() == anzahlen.value(feldanzahl) && it.key() > feldanzahl))
+            || (it.value() == anzahlen.value(feldanzahl) && it.key() < feldanzahl))
             feldanzahl = it.key();
-    // Lines of one record may have a few fields more (livebank); not fewer.
-    bild.datenzeilen.removeIf([&](qsizetype i) {
-        return bild.zellen[i].size() < feldanzahl
-            && anzahlen.value(bild.zellen[i].size()) * 4 < anzahlen.value(feldanzahl);
-    });
+    bild.datenzeilen.removeIf([&](qsizetype i) { return bild.zellen[i].size() < feldanzahl; });
+    // Of several blocks of such lines (a preamble's summary in the same
+    // shape, a second table after a blank line), the one with the most.
+    QList<QList<qsizetype>> bloecke;
+    qsizetype vorige = -1;
+    for (const qsizetype i : std::as_const(bild.datenzeilen)) {
+        bool getrennt = bloecke.isEmpty();
+        for (qsizetype j = vorige + 1; j < i && !getrennt; ++j) {
+            const QStringList &zeile = bild.zellen[j];
+            const bool umbrochen = zeile.isEmpty() && !istLeer(probe.zeilen[j]);
+            getrennt = !umbrochen && (istLeer(probe.zeilen[j]) || zeile.size() < feldanzahl);
+        }
+        if (getrennt)
+            bloecke.append(QList<qsizetype>());
+        bloecke.last() << i;
+        vorige = i;
+    }
+    bild.datenzeilen = *std::max_element(bloecke.cbegin(), bloecke.cend(),
+        [](const QList<qsizetype> &a, const QList<qsizetype> &b) { return a.size() < b.size(); });
     // The heading: the nearest line above the first booking that is not
     // blank, has cells, and holds neither a date nor an amount.
     for (qsizetype i = bild.datenzeilen.front() - 1; i >= 0; --i) {

@@ -35,7 +35,13 @@ struct Tabellenbild
 // At most this many lines of a probe are looked at.
 inline constexpr qsizetype bildzeilen = 300;
 
+// A record whose quoted field spans several lines is seen joined, as loading
+// joins it, in the place of its first line; the lines it took in are empty.
 Tabellenbild tabellenbild(const Dateiprobe &probe, const QString &trennzeichen);
+
+// Cells that, besides dates and amounts, hold only a balance word
+// ("Anfangssaldo", "Kontostand:", "Closing balance"): no booking.
+bool istSaldozeile(const QStringList &zellen);
 
 // The separator that cuts most of the lines into the same number of
 // cells: ";", "\t", "," or "|".

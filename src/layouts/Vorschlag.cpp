@@ -71,12 +71,13 @@ Rolle rolle(const QString &ueberschrift)
         return Rolle::Betrag;
     if (enthaeltEines(h,
             { u"iban", u"bic", u"blz", u"swift", u"konto", u"account", u"nummer", u"number", u"referenz",
-                u"reference", u"mandat", u" id" }))
+                u"rekening", u"compte", u"kontonr", u"reference", u"mandat", u" id" }))
         return Rolle::Keine;
     if (enthaeltEines(h,
             { u"empfaenger", u"auftraggeber", u"zahlungspflichtig", u"beguenstigt", u"zahlungsbeteiligt",
                 u"payee", u"partner name", u"beneficiary", u"counterparty", u"gegenpartei", u"recipient",
-                u"merchant", u"haendler", u"name" }))
+                u"merchant", u"haendler", u"name", u"naam", u"tegenpartij", u"begunstigde", u"beneficiaire",
+                u"mottagare", u"modtager", u"mottaker", u"navn", u"namn", u"nimi" }))
         return Rolle::Klient;
     return Rolle::Keine;
 }

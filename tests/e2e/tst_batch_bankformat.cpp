@@ -18,6 +18,8 @@ private Q_SLOTS:
     void erkannt();
     void nichtAngewandt_data();
     void nichtAngewandt();
+    void unbekannt_data();
+    void unbekannt();
     void nachName();
     void unbekannterName();
     void setNachDemFormat();
@@ -138,11 +140,18 @@ void TstBatchBankformat::nichtAngewandt_data()
     QTest::addColumn<QByteArray>("inhalt");
     QTest::addColumn<QString>("meldung");
 
-    QTest::newRow("kein Bankformat")
-        << QByteArray("Tag;Summe;Wofür\n01.02.2020;5,00;Brot\n")
-        << u"Die Datei passt zu keinem bekannten Bankformat. Es wird kein Bankformat "
-           u"angewandt. Ein Bankformat lässt sich mit --layout NAME wählen (--layouts "
-           u"listet sie), Spalten für die Datei schlägt --propose vor.\n"_s;
+    QTest::newRow("kein Bankformat, Spalten unsicher")
+        << QByteArray("03.01.2024;02.01.2024;Bäcker;-4,50\n03.01.2024;04.01.2024;Arbeitgeber;2.500,00\n")
+        << u"Bankformat unbekannt, Spalten erkannt: Datum Spalte 1, Valuta Spalte 2, Betrag Spalte 4, Klient "
+           u"Spalte 3, Kommentar 1 Spalte 3. Unsicher: Spalte 1 und Spalte 2 halten beide Daten, mal das "
+           u"eine "
+           u"früher, mal das andere; welches das Buchungsdatum ist, bleibt offen.\n"
+           u"Es wird nichts übergeben. Die vorgeschlagenen Spalten, nach Prüfung anzugeben statt --layout "
+           u"auto:\n"
+           u"--set 'Separator=;' --set Encoding=2 --set Startpos= --set Datum=1 --set Valuta=2 --set "
+           u"Betrag=4 "
+           u"--set Soll= --set Soll/Haben= --set Klient=3 --set Kat= --set Komm1=3 --set Komm2= --set Komm3= "
+           u"--set Komm4= --set Datumsfolge=automatisch\n"_s;
     QFile vr(fixture(u"vr.csv"_s));
     QVERIFY(vr.open(QIODevice::ReadOnly));
     QTest::newRow("eine Spalte umbenannt")
@@ -162,6 +171,74 @@ void TstBatchBankformat::nichtAngewandt()
     QCOMPARE(lauf.status, 2);
     QCOMPARE(lauf.fehler, meldung);
     QCOMPARE(lauf.ausgabe, QString());
+}
+
+// A file of a bank no layout knows, and altered copies of it as banks write
+// theirs: read right under the recognised columns, or stopped with exit 2.
+// Never booked wrong.
+void TstBatchBankformat::unbekannt_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<QStringList>("buchungen"); // date, value date, amount, from, to; empty: stopped
+
+    const QStringList richtig { u"02.01.2024\t02.01.2024\t450\tGirokonto\tUnbekannt"_s,
+        u"03.01.2024\t04.01.2024\t250000\tUnbekannt\tGirokonto"_s,
+        u"05.01.2024\t05.01.2024\t8000\tGirokonto\tUnbekannt"_s };
+    QTest::newRow("unbekannte Bank") << QByteArray(
+        "Buchungstag;Valuta;Empfänger;Verwendungszweck;Betrag\n"
+        "02.01.2024;02.01.2024;Bäcker;Brot;-4,50\n03.01.2024;04.01.2024;Arbeitgeber;Gehalt;2.500,00\n"
+        "05.01.2024;05.01.2024;Stadtwerke;Strom;-80,00\n")
+                                     << richtig;
+    QTest::newRow("Saldospalte neben dem Betrag")
+        << QByteArray("Buchungstag;Valuta;Empfänger;Verwendungszweck;Betrag;Stand\n"
+                      "02.01.2024;02.01.2024;Bäcker;Brot;-4,50;95,50\n"
+                      "03.01.2024;04.01.2024;Arbeitgeber;Gehalt;2.500,00;2.595,50\n"
+                      "05.01.2024;05.01.2024;Stadtwerke;Strom;-80,00;2.515,50\n")
+        << richtig;
+    QTest::newRow("Datumsspalten vertauscht") << QByteArray(
+        "Valuta;Buchungstag;Empfänger;Verwendungszweck;Betrag\n"
+        "02.01.2024;02.01.2024;Bäcker;Brot;-4,50\n04.01.2024;03.01.2024;Arbeitgeber;Gehalt;2.500,00\n"
+        "05.01.2024;05.01.2024;Stadtwerke;Strom;-80,00\n")
+                                              << richtig;
+    QTest::newRow("Soll- und Habenspalte") << QByteArray(
+        "Buchungstag;Valuta;Empfänger;Verwendungszweck;Soll;Haben\n"
+        "02.01.2024;02.01.2024;Bäcker;Brot;4,50;\n03.01.2024;04.01.2024;Arbeitgeber;Gehalt;;2.500,00\n"
+        "05.01.2024;05.01.2024;Stadtwerke;Strom;80,00;\n")
+                                           << richtig;
+    QTest::newRow("Kennzeichen mit unbekannten Werten") << QByteArray(
+        "Buchungstag;Valuta;Empfänger;Verwendungszweck;Betrag;Art\n"
+        "02.01.2024;02.01.2024;Bäcker;Brot;4,50;A\n03.01.2024;04.01.2024;Arbeitgeber;Gehalt;2.500,00;E\n"
+        "05.01.2024;05.01.2024;Stadtwerke;Strom;80,00;A\n")
+                                                        << QStringList();
+    QTest::newRow("Vorspann mit Saldo und Datum") << QByteArray(
+        "Konto;DE12 3456 7890\nSaldo;31.01.2024;2.415,50 EUR\n\n"
+        "Buchungstag;Valuta;Empfänger;Verwendungszweck;Betrag\n"
+        "02.01.2024;02.01.2024;Bäcker;Brot;-4,50\n03.01.2024;04.01.2024;Arbeitgeber;Gehalt;2.500,00\n"
+        "05.01.2024;05.01.2024;Stadtwerke;Strom;-80,00\n")
+                                                  << richtig;
+    QTest::newRow("Datum passt nicht zu jeder Zeile") << QByteArray(
+        "Buchungstag;Empfänger;Betrag\n02.01.2024;Bäcker;-4,50\n03.01.2024;Arbeitgeber;2.500,00\n"
+        + QByteArray(66000, ' ') + "\nirgendwann;Stadtwerke;-80,00\nirgendwann;Stadtwerke;-80,00\n"
+        + "irgendwann;Stadtwerke;-80,00\n") << QStringList();
+}
+
+void TstBatchBankformat::unbekannt()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QStringList, buchungen);
+    const Lauf lauf = probelauf({ u"--layout"_s, u"auto"_s, schreibe(u"auszug.csv"_s, inhalt) });
+    if (buchungen.isEmpty()) {
+        QCOMPARE(lauf.status, 2);
+        QCOMPARE(lauf.ausgabe, QString());
+        QVERIFY2(lauf.fehler.contains(u"nichts übergeben"_s), qPrintable(lauf.fehler));
+        return;
+    }
+    QCOMPARE(lauf.status, 0);
+    QVERIFY2(lauf.fehler.startsWith(u"Bankformat unbekannt, Spalten erkannt: "_s), qPrintable(lauf.fehler));
+    QStringList ist;
+    for (const QString &zeile : lauf.ausgabe.split(u'\n', Qt::SkipEmptyParts))
+        ist << zeile.section(u'\t', 0, 4);
+    QCOMPARE(ist, buchungen);
 }
 
 void TstBatchBankformat::nachName()
