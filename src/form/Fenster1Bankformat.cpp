@@ -5,6 +5,7 @@
 #include "form/Menue.h"
 #include "form/Plattform.h"
 #include "layouts/Erkennung.h"
+#include "statement/Camtdatei.h"
 #include "statement/Laden.h"
 
 #include <QDir>
@@ -53,8 +54,8 @@ bool Fenster1::bankformatNachDemLaden()
     }
     m_dateiprobe = std::move(probe).wert();
 
-    const Bankformatfrage frage
-        = bankformatfrage(m_dateiprobe, bankformate().formate, formular(), formularstand());
+    const Bankformatfrage frage = bankformatfrage(
+        m_dateiprobe, bankformate().formate, formular(), formularstand(), dateiart(f) == Dateiart::Text);
     if (frage.eingestellt) {
         bankformatUebernehmen(*frage.eingestellt, Bankformatherkunft::Erkannt);
         return true;

@@ -127,7 +127,7 @@ Bankformatfrage vorschlagsfrage(const Dateiprobe &probe, const Importformular &f
 } // namespace
 
 Bankformatfrage bankformatfrage(const Dateiprobe &probe, const QList<Bankformat> &formate,
-    const Importformular &formular, Formularstand stand)
+    const Importformular &formular, Formularstand stand, bool textdatei)
 {
     Bankformatfrage frage;
     const Erkennung erkennung = erkenne(probe, formate);
@@ -143,7 +143,7 @@ Bankformatfrage bankformatfrage(const Dateiprobe &probe, const QList<Bankformat>
         if (passt)
             return frage;
         if (liestBuchungen(angepasst)) {
-            frage.text = mitTrennzeichen(trennzeichenSatz(probe, formular, angepasst),
+            frage.text = mitTrennzeichen(textdatei ? trennzeichenSatz(probe, formular, angepasst) : QString(),
                 QStringLiteral("sieht aus wie ein Kontoauszug im Format %1, aber: %2 Die Spalten und "
                                "Einstellungen, die noch passen, übernehmen?")
                     .arg(zitiert(formate[erster.format].name), erster.aenderungen.join(u' ')));
@@ -170,7 +170,8 @@ Bankformatfrage bankformatfrage(const Dateiprobe &probe, const QList<Bankformat>
             frage.angebote.clear();
             return frage;
         }
-        const QString satz = trennzeichenSatz(probe, formular, frage.angebote.front().format);
+        const QString satz
+            = textdatei ? trennzeichenSatz(probe, formular, frage.angebote.front().format) : QString();
         if (frage.angebote.size() == 1) {
             frage.angebote.front().knopf = uebernehmen;
             frage.text = mitTrennzeichen(satz,

@@ -60,9 +60,11 @@ struct Bankformatfrage
 // of precedence and the form as it is. A layout the file is recognised as is
 // offered when the form does not fit; else, for a file no layout fits, the
 // proposed columns, each with its heading and an example cell. Nothing is
-// asked when the form fits or already is what would be offered.
+// asked when the form fits or already is what would be offered. A camt or
+// OFX file (not `textdatei`) is its reader's table: its separator is never
+// the user's to choose.
 Bankformatfrage bankformatfrage(const Dateiprobe &probe, const QList<Bankformat> &formate,
-    const Importformular &formular, Formularstand stand);
+    const Importformular &formular, Formularstand stand, bool textdatei = true);
 
 // True when applying the layout would change nothing the settings file keeps.
 bool istEingestellt(const Bankformat &format, const Importformular &formular);
