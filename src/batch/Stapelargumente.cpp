@@ -39,8 +39,8 @@ const QList<Option> &optionen()
         { { QStringLiteral("account") }, QStringLiteral("NAME"),
             QStringLiteral("Konto in der Kontenmappe (sonst das gespeicherte)") },
         { { QStringLiteral("iban") }, QStringLiteral("IBAN"),
-            QStringLiteral("Aus einer camt- oder MT940-Datei (oder ZIP-Datei) mit\n"
-                           "Umsätzen mehrerer Konten die dieses Kontos lesen") },
+            QStringLiteral("Aus einer camt-, MT940- oder OFX-Datei (oder ZIP-Datei)\n"
+                           "mit Umsätzen mehrerer Konten die dieses Kontos lesen") },
         { { QStringLiteral("from") }, QStringLiteral("DATUM"), QStringLiteral("Datum von, z.B. 01.03.2024") },
         { { QStringLiteral("to") }, QStringLiteral("DATUM"),
             QStringLiteral("Datum bis, z.B. 31.03.2024 oder Heute") },
@@ -244,8 +244,8 @@ QString stapelHilfe()
     }
     return QStringLiteral("Aufruf: csv-import-batch [OPTIONEN] KONTOAUSZUG\n"
                           "\n"
-                          "Importiert einen Kontoauszug (CSV, camt-XML, MT940 oder ZIP) ohne Fenster nach\n"
-                          "Finoxa, mit denselben Einstellungen und Regeln wie das Programm Finoxa\n"
+                          "Importiert einen Kontoauszug (CSV, camt-XML, MT940, OFX oder ZIP) ohne Fenster\n"
+                          "nach Finoxa, mit denselben Einstellungen und Regeln wie das Programm Finoxa\n"
                           "CSV-Import.\n"
                           "\n"
                           "Optionen:\n")
@@ -259,7 +259,7 @@ QString stapelHilfe()
                          "falschen Argumenten, wenn weder Datum noch Betrag zugeordnet sind,\n"
                          "--layout auto weder ein Bankformat findet, das genau passt, noch die\n"
                          "Spalten sicher erkennt (oder die erkannten nicht zu jeder Zeile passen;\n"
-                         "dann wird nichts übergeben), oder wenn eine camt- oder MT940-Datei\n"
+                         "dann wird nichts übergeben), oder wenn eine camt-, MT940- oder OFX-Datei\n"
                          "mehrere Konten enthält und --iban fehlt. Mit --layout auto heißt 0: nach\n"
                          "einem Bankformat oder nach sicher erkannten Spalten gebucht.\n");
 }

@@ -14,6 +14,7 @@
 #include "statement/Camtdatei.h"
 #include "statement/Kodierungshinweis.h"
 #include "statement/Laden.h"
+#include "statement/Umsatztabelle.h"
 #include "statement/Zeichenblock.h"
 #include "text/Text.h"
 
@@ -353,7 +354,9 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
     }
     const bool camt = dateiart(argumente.kontoauszug) != Dateiart::Text;
     if (!camt && !argumente.iban.isEmpty()) {
-        meldung(fehler, QStringLiteral("--iban gilt nur für camt-Dateien und ZIP-Dateien mit solchen."));
+        meldung(fehler,
+            QStringLiteral(
+                "--iban gilt nur für camt-, MT940- und OFX-Dateien und ZIP-Dateien mit camt-Dateien."));
         return argumentFehler;
     }
     Ergebnis<Kontoauszug> geladen = Fehler {};
@@ -366,9 +369,9 @@ int stapelimport(const Stapelargumente &argumente, const Skriptbruecke &skripte,
         const QStringList konten = camtKonten(inhalt.wert());
         qsizetype gewaehlt = 0;
         if (!argumente.iban.isEmpty()) {
-            const QString gesucht = QString(argumente.iban).remove(u' ');
+            const QString gesucht = kontoOhneLeer(argumente.iban);
             for (gewaehlt = 0; gewaehlt < konten.size(); ++gewaehlt)
-                if (Text::gleich(QString(konten[gewaehlt]).remove(u' '), gesucht))
+                if (kontoOhneLeer(konten[gewaehlt]) == gesucht)
                     break;
             if (gewaehlt == konten.size()) {
                 meldung(fehler,

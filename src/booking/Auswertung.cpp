@@ -139,8 +139,8 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
     const qint64 anzahl = std::min<qint64>(auszug.anz_zeilen, auszug.zeilen.size());
 
     const Spaltenzuordnung z = Spaltenzuordnung::lesen(formular);
-    if (QString spaltenfehler = z.pruefen(auszug.anz_spalten); !spaltenfehler.isEmpty())
-        return Fehler { std::move(spaltenfehler) };
+    if (Ergebnis<void> spalten = z.pruefen(auszug.anz_spalten); !spalten.ok())
+        return spalten.fehler();
 
     Datum arbeitsdatum = eingabe.jetzt;
     std::optional<Datum> buchungsdatum; // the day `datum` holds
@@ -180,9 +180,9 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
     const bool tagZuerst = formular.datumsfolge == Datumsfolge::Automatisch
         ? schraegstriche.folge() == Schraegstrichfolge::TagZuerst
         : formular.datumsfolge == Datumsfolge::TagZuerst;
-    if (QString meldung = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst, statusregel);
-        !meldung.isEmpty())
-        return Fehler { std::move(meldung) };
+    if (Ergebnis<void> geprueft = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst, statusregel);
+        !geprueft.ok())
+        return geprueft.fehler();
     const Schraegstrichfolge folge = schraegstriche.folge();
     Zeilenpruefung pruefung(feldanzahlen.haeufigste());
 

@@ -73,7 +73,7 @@ Inhaltspruefung::Inhaltspruefung(const Spaltenzuordnung &z)
     m_noetig = std::max(m_z.datum, betragsspalte);
 }
 
-QString Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldschnitt &schnitt, qint64 start,
+Ergebnis<void> Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldschnitt &schnitt, qint64 start,
     qint64 anzahl, bool tagZuerst, const Statusregel &status) const
 {
     const bool datumGeprueft = m_z.datum >= 1;
@@ -81,8 +81,8 @@ QString Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldschnitt &s
     if (m_zeilen == 0)
         return {};
     if (!datumGeprueft && !betragGeprueft)
-        return QStringLiteral(
-            "Weder eine Datums- noch eine Betragsspalte ist zugeordnet: aus keiner Zeile wird eine Buchung.");
+        return Fehler { QStringLiteral("Weder eine Datums- noch eine Betragsspalte ist zugeordnet: aus "
+                                       "keiner Zeile wird eine Buchung.") };
     // No line reaches both columns: then the check only asks whether any
     // line would become a booking at all.
     const bool alleZeilen = m_gezaehlt == 0;
@@ -142,5 +142,7 @@ QString Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldschnitt &s
             spalten << spalte(m_soll, u"Soll");
         saetze << satz(spalten.join(u" und "), spalten.size() > 1, von, u"keinen Betrag", ohneBetrag);
     }
-    return saetze.join(u' ');
+    if (saetze.isEmpty())
+        return {};
+    return Fehler { saetze.join(u' ') };
 }

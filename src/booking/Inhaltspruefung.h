@@ -4,6 +4,7 @@
 #include "importform/Importformular.h"
 #include "statement/Feldschnitt.h"
 #include "statement/Kontoauszug.h"
+#include "text/Ergebnis.h"
 
 #include <QString>
 
@@ -27,13 +28,13 @@ public:
         m_gezaehlt += feldanzahl >= m_noetig;
     }
 
-    // The lines counted before, start to anzahl - 1. Empty when the columns
+    // The lines counted before, start to anzahl - 1. Fine when the columns
     // fit; else "Spalte 5 (Betrag) enthält in 6 von 6 Zeilen keinen Betrag,
     // z. B. Zeile 3: „Weissstrasse 19“." Also when no line at all would hold
     // a date or an amount, since every line would then be left out.
     // Lines the status rule leaves out are no bookings and not looked at;
     // the pass before leaves them out of its count too.
-    QString pruefen(const Kontoauszug &auszug, const Feldschnitt &schnitt, qint64 start, qint64 anzahl,
+    Ergebnis<void> pruefen(const Kontoauszug &auszug, const Feldschnitt &schnitt, qint64 start, qint64 anzahl,
         bool tagZuerst, const Statusregel &status) const;
 
 private:

@@ -66,12 +66,12 @@ Spaltenzuordnung Spaltenzuordnung::lesen(const Importformular &formular)
     return z;
 }
 
-QString Spaltenzuordnung::pruefen(qint64 anz_spalten) const
+Ergebnis<void> Spaltenzuordnung::pruefen(qint64 anz_spalten) const
 {
     for (const Pruefpunkt &punkt : pruefpunkte) {
         if (this->*punkt.spalte > anz_spalten)
-            return QStringLiteral("Eintrag in %1 zu groß, so viele Spalten gibt es nicht")
-                .arg(QStringView(punkt.name));
+            return Fehler { QStringLiteral("Eintrag in %1 zu groß, so viele Spalten gibt es nicht")
+                                .arg(QStringView(punkt.name)) };
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "importform/Importformular.h"
+#include "text/Ergebnis.h"
 
 #include <QList>
 #include <QString>
@@ -32,7 +33,7 @@ struct Spaltenzuordnung
 
     static Spaltenzuordnung lesen(const Importformular &formular);
 
-    // The message for the first number, in form order, that exceeds the
-    // statement's column count; empty when every number fits.
-    QString pruefen(qint64 anz_spalten) const;
+    // Fine when every number fits the statement's column count; else the
+    // message for the first number, in form order, that exceeds it.
+    Ergebnis<void> pruefen(qint64 anz_spalten) const;
 };

@@ -1,12 +1,12 @@
 #include "form/Fenster1.h"
 
 #include "form/Plattform.h"
+#include "importform/Spaltennamen.h"
 #include "presets/Voreinstellungen.h"
 #include "statement/AuszugsModell.h"
 #include "statement/Camtdatei.h"
 #include "statement/Kodierungshinweis.h"
 #include "statement/Laden.h"
-#include "statement/Spaltennamen.h"
 
 #include <QFileInfo>
 #include <QHeaderView>

@@ -61,13 +61,6 @@ QString alsZeile(const QStringList &zellen, const QString &trennzeichen)
     return teile.join(trennzeichen);
 }
 
-QString einzeilig(QString wert)
-{
-    wert.replace(u'\n', u' ');
-    wert.replace(u'\r', u' ');
-    return wert;
-}
-
 } // namespace
 
 QString Bankformat::trennzeichen() const { return trennzeichenAusEingabe(formular.text(ed_separator)); }
@@ -211,12 +204,7 @@ Ergebnis<Bankformat> leseBankformatDatei(const QString &pfad)
 QByteArray bankformatText(const Bankformat &format)
 {
     QString text;
-    const auto zeile = [&text](QStringView name, const QString &wert) {
-        text += name;
-        text += u':';
-        text += einzeilig(wert);
-        text += u'\n';
-    };
+    const auto zeile = [&text](QStringView name, const QString &wert) { haengeZeileAn(text, name, wert); };
     const Importformular &f = format.formular;
     zeile(u"Name", format.name);
     zeile(u"Encoding", Text::ganzzahlAlsText(f.encoding));

@@ -87,18 +87,6 @@ void wendeWertAn(const Schluessel &s, QString wert, Importformular &formular, QS
     }
 }
 
-// A line break inside a value would start a line of its own and could set
-// another field when the file is read back.
-QString einzeilig(const QString &wert)
-{
-    if (!wert.contains(u'\n') && !wert.contains(u'\r'))
-        return wert;
-    QString ergebnis = wert;
-    ergebnis.replace(u'\n', u' ');
-    ergebnis.replace(u'\r', u' ');
-    return ergebnis;
-}
-
 QString speicherFehler(const QString &pfad, const QString &grund)
 {
     return QStringLiteral("Die Einstellungen konnten nicht in „%1“ gespeichert werden: %2")
@@ -232,12 +220,7 @@ bool setzeEinstellung(QStringView name, const QString &wert, Importformular &for
 QByteArray einstellungsText(const Importformular &formular, const QString &kontoName, int kontoIndex)
 {
     QString text;
-    const auto zeile = [&text](QStringView name, const QString &wert) {
-        text += name;
-        text += u':';
-        text += einzeilig(wert);
-        text += u'\n';
-    };
+    const auto zeile = [&text](QStringView name, const QString &wert) { haengeZeileAn(text, name, wert); };
     zeile(u"Kontoname", kontoName);
     for (const Schluessel &s : schluessel) {
         switch (s.ziel) {
@@ -256,6 +239,18 @@ QByteArray einstellungsText(const Importformular &formular, const QString &konto
         }
     }
     return text.toUtf8();
+}
+
+void haengeZeileAn(QString &text, QStringView schluessel, const QString &wert)
+{
+    text += schluessel;
+    text += u':';
+    const qsizetype anfang = text.size();
+    text += wert;
+    for (qsizetype i = anfang; i < text.size(); ++i)
+        if (text[i] == u'\n' || text[i] == u'\r')
+            text[i] = u' ';
+    text += u'\n';
 }
 
 bool schreibeGanz(QIODevice &ziel, QByteArrayView text)

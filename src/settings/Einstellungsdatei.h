@@ -49,6 +49,12 @@ bool liesDatumsfolge(QStringView text, Datumsfolge &folge);
 // none).
 QByteArray einstellungsText(const Importformular &formular, const QString &kontoName, int kontoIndex);
 
+// Appends the line "schluessel:wert" and its LF to `text`, the form of the
+// settings file and of a layout file. A line break inside the value becomes a
+// blank: it would start a line of its own and could set another key when the
+// file is read back.
+void haengeZeileAn(QString &text, QStringView schluessel, const QString &wert);
+
 // Writes all of `text`, also to a device that takes it in pieces; false as
 // soon as a write fails or takes nothing, as on a full disk.
 bool schreibeGanz(QIODevice &ziel, QByteArrayView text);

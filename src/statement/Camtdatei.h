@@ -1,8 +1,8 @@
 #pragma once
 
-#include "importform/Importformular.h"
 #include "statement/Camtleser.h"
 #include "statement/Kontoauszug.h"
+#include "statement/Zeichensatz.h"
 #include "text/Ergebnis.h"
 
 #include <QByteArray>

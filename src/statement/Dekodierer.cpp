@@ -1,8 +1,9 @@
 #include "statement/Dekodierer.h"
 
-#include "importform/Importformular.h"
+#include "statement/Bytetabelle.h"
 #include "statement/MacRoman.h"
 #include "statement/Zeichenblock.h"
+#include "statement/Zeichensatz.h"
 
 #include <QSysInfo>
 
@@ -15,14 +16,14 @@ namespace {
 
 // iconv writes UCS-4 in the host's byte order, which is then narrowed to UTF-16
 // eight characters at a time: glibc's UCS-4 output is about three times as fast
-// as its UTF-16 output, and the narrowing costs little next to it. glibc's name
-// for it is WCHAR_T, its own internal form, which saves it a second step.
-#ifdef __GLIBC__
-static_assert(sizeof(wchar_t) == sizeof(char32_t));
-constexpr const char *zielKodierung = "WCHAR_T";
-#else
-constexpr const char *zielKodierung = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UCS-4LE" : "UCS-4BE";
-#endif
+// as its UTF-16 output, and the narrowing costs little next to it.
+constexpr const char *zielKodierung = ucs4Kodierung;
+// glibc's UTF-8 reader gives UCS-4 and WCHAR_T code points beyond U+10FFFF
+// ("\xF4\x90\x80\x80" becomes U+110000), which UTF-16 cannot hold; its UTF-32
+// writer refuses them, so that they become U+FFFD byte by byte like every
+// other invalid sequence. It is slower, but only the runs beyond ASCII take
+// it, and loading reads the usual ones itself.
+constexpr const char *utf8Ziel = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-32LE" : "UTF-32BE";
 
 // Characters iconv writes in one go before they are narrowed.
 constexpr size_t zwischenGroesse = 16 * 1024;
@@ -105,34 +106,22 @@ Dekodierer::Dekodierer(int encoding)
     }
 }
 
-// The byte value's character, or U+FFFD where iconv rejects the byte. A byte
-// that does not give exactly one character below U+10000 leaves the encoding to
-// iconv itself.
+// A byte that does not give exactly one character below U+10000 leaves the
+// encoding to iconv itself, and so does one whose ASCII half differs, since
+// the block copies take ASCII bytes as they are.
 void Dekodierer::fuelleTabelle()
 {
-    for (int byte = 0; byte < 256; ++byte) {
-        char ein = char(byte);
-        char *einZeiger = &ein;
-        size_t einRest = 1;
-        char32_t zeichen[2] = {};
-        char *aus = reinterpret_cast<char *>(zeichen);
-        size_t ausRest = sizeof zeichen;
-        const size_t r = iconv(handle(m_iconv), &einZeiger, &einRest, &aus, &ausRest);
-        iconv(handle(m_iconv), nullptr, nullptr, nullptr, nullptr);
-        const size_t erhalten = (sizeof zeichen - ausRest) / sizeof(char32_t);
-        if (r == size_t(-1) && errno == EILSEQ && erhalten == 0) {
-            m_zeichen[byte] = QChar::ReplacementCharacter;
-            continue;
-        }
-        if (r == size_t(-1) || erhalten != 1 || zeichen[0] > 0xFFFF)
-            return;
-        m_zeichen[byte] = char16_t(zeichen[0]);
-    }
-    // The block copy below takes ASCII bytes as they are.
+    const auto tabelle = bytetabelle(m_zeichensatz);
+    if (!tabelle)
+        return;
     for (int byte = 0; byte < 128; ++byte) {
-        if (m_zeichen[byte] != byte)
+        if ((*tabelle)[byte] != byte)
             return;
     }
+    m_zeichen = *tabelle;
+    const MacRoman &satz = MacRoman::zeichen();
+    for (int byte = 0; byte < 256; ++byte)
+        m_macRoman[byte] = satz.alsByte(m_zeichen[byte]);
     m_tabelle = true;
 }
 
@@ -144,7 +133,7 @@ Dekodierer::~Dekodierer()
 
 void Dekodierer::oeffne(const char *von)
 {
-    const iconv_t cd = iconv_open(zielKodierung, von);
+    const iconv_t cd = iconv_open(m_utf8 ? utf8Ziel : zielKodierung, von);
     m_bereit = cd != reinterpret_cast<iconv_t>(-1);
     m_iconv = m_bereit ? cd : nullptr;
 }
@@ -371,12 +360,6 @@ void Dekodierer::ueberUtf16(QByteArrayView bytes, QByteArray &ziel)
 
 void Dekodierer::tabelleMacRoman(QByteArrayView bytes, QByteArray &ziel)
 {
-    if (!m_macRomanGefuellt) {
-        const MacRoman &satz = MacRoman::zeichen();
-        for (int byte = 0; byte < 256; ++byte)
-            m_macRoman[byte] = satz.alsByte(m_zeichen[byte]);
-        m_macRomanGefuellt = true;
-    }
     const qsizetype vorher = ziel.size();
     ziel.resize(vorher + bytes.size());
     char *aus = ziel.data() + vorher;

@@ -75,10 +75,7 @@ private:
     bool m_utf8 = false;
     bool m_tabelle = false; // a single-byte encoding, decoded through m_zeichen
     std::array<char16_t, 256> m_zeichen {}; // what iconv makes of each byte
-    // The Mac OS Roman byte of each of them; filled on first use, since the
-    // Mac OS Roman set is itself made with a decoder.
-    std::array<char, 256> m_macRoman {};
-    bool m_macRomanGefuellt = false;
+    std::array<char, 256> m_macRoman {}; // the Mac OS Roman byte of each of them
     QString m_zwischen; // text on its way to Mac OS Roman through UTF-16
     QByteArray m_rest; // bytes not yet decoded: a cut sequence or the UTF-16 start
     std::vector<char32_t> m_ucs4; // what iconv gives, before it becomes UTF-16

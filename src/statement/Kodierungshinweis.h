@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importform/Importformular.h"
+#include "statement/Zeichensatz.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

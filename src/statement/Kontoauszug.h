@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importform/Importformular.h"
+#include "statement/Statusregel.h"
 #include "statement/Zeilenliste.h"
 
 #include <QString>

@@ -8,14 +8,15 @@
 // beyond U+FFFF, stored as a surrogate pair, is one character and one "?"), and
 // so does U+FFFD, which decoding leaves for invalid bytes.
 //
-// The set is what the decoder gives for the bytes 0 to 255 read as MACINTOSH,
-// so it always agrees with the encoding "MacRoman" of pop_Encoding.
+// The set is what iconv gives for the bytes 0 to 255 read as MACINTOSH, the
+// same table the decoder reads "MacRoman" of pop_Encoding with, so the two
+// always agree.
 class MacRoman
 {
 public:
     static const MacRoman &zeichen();
 
-    // False when the system cannot decode Mac OS Roman; the set is empty then.
+    // False when the system's iconv lacks Mac OS Roman; the set is empty then.
     bool bereit() const { return m_bereit; }
 
     bool enthaelt(char16_t c) const { return (m_bits[c >> 6] >> (c & 63)) & 1; }

@@ -148,6 +148,12 @@ bool istUhrzeit(QStringView text)
             i += 1 + bruch;
         }
     }
+    // A zone may stand apart from the time: "08:12:40 +0000".
+    qsizetype zone = i;
+    while (zone < text.size() && text[zone] == u' ')
+        ++zone;
+    if (zone > i && zone < text.size() && (text[zone] == u'Z' || text[zone] == u'+' || text[zone] == u'-'))
+        i = zone;
     if (i < text.size() && text[i] == u'Z')
         ++i;
     else if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {

@@ -1,9 +1,9 @@
 #include "Sonderdatei.h"
-#include "importform/Importformular.h"
 #include "statement/Dekodierer.h"
 #include "statement/Feldschnitt.h"
 #include "statement/Laden.h"
 #include "statement/MacRoman.h"
+#include "statement/Zeichensatz.h"
 #include "text/Text.h"
 
 #include <QBuffer>
@@ -11,7 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QtEndian>
+
+#include <cerrno>
 #include <cstring>
+#include <iconv.h>
 
 namespace {
 
@@ -80,6 +84,74 @@ QList<std::tuple<const char *, QByteArray, int>> heikleEingaben()
         { "Zeilenumbruch im Feld", QByteArray("a;b;c\r\n1;\"x\r\ny\";3\r\n4;5;6"),
             index(Zeichensatz::ISOLatin1) },
     };
+}
+
+// The reference of the decoder's fast paths, iconv alone with none of the
+// decoder's tables: the bytes decoded in one stream (each invalid code unit
+// and an unfinished end one U+FFFD, a leading byte-order mark of UTF-8 and
+// UTF-16 dropped), then each character written in Mac OS Roman by iconv, "?"
+// where that set has none.
+QByteArray perIconv(QByteArrayView bytes, int encoding)
+{
+    const bool utf16 = encoding == index(Zeichensatz::UTF16);
+    const char *von = zeichensaetze[encoding].iconvName;
+    if (utf16) {
+        // Without a mark, zero bytes at odd offsets of the start say little-endian.
+        const QByteArrayView anfang = bytes.first(qMin<qsizetype>(bytes.size(), 512));
+        qsizetype gerade = 0;
+        qsizetype ungerade = 0;
+        for (qsizetype i = 0; i < anfang.size(); ++i)
+            if (anfang[i] == '\0')
+                ++(i % 2 ? ungerade : gerade);
+        const bool little
+            = anfang.startsWith("\xFF\xFE") || (!anfang.startsWith("\xFE\xFF") && ungerade > gerade);
+        von = little ? "UTF-16LE" : "UTF-16BE";
+    }
+    const iconv_t lesen = iconv_open("UTF-32LE", von);
+    const iconv_t schreiben = iconv_open("MACINTOSH", "UTF-32LE");
+    if (lesen == reinterpret_cast<iconv_t>(-1) || schreiben == reinterpret_cast<iconv_t>(-1))
+        return "<iconv fehlt>";
+
+    QList<char32_t> text;
+    char *ein = const_cast<char *>(bytes.data());
+    size_t einRest = bytes.size();
+    while (einRest > 0) {
+        char aus4[4];
+        char *aus = aus4;
+        size_t ausRest = sizeof aus4;
+        const size_t r = iconv(lesen, &ein, &einRest, &aus, &ausRest);
+        const int fehler = errno;
+        if (ausRest == 0)
+            text << qFromLittleEndian<char32_t>(aus4);
+        if (r != size_t(-1) || (fehler == E2BIG && ausRest == 0))
+            continue;
+        text << 0xFFFD;
+        if (fehler == EINVAL)
+            break;
+        const size_t schritt = qMin<size_t>(utf16 ? 2 : 1, einRest);
+        ein += schritt;
+        einRest -= schritt;
+    }
+    if ((utf16 || encoding == index(Zeichensatz::UTF8)) && !text.isEmpty() && text.front() == 0xFEFF)
+        text.removeFirst();
+
+    QByteArray macRoman;
+    for (const char32_t c : std::as_const(text)) {
+        char ein4[4];
+        qToLittleEndian(c, ein4);
+        char *einZeiger = ein4;
+        size_t rest = sizeof ein4;
+        char byte = '?';
+        char *aus = &byte;
+        size_t ausRest = 1;
+        if (iconv(schreiben, &einZeiger, &rest, &aus, &ausRest) == size_t(-1) || ausRest != 0)
+            byte = '?';
+        iconv(schreiben, nullptr, nullptr, nullptr, nullptr);
+        macRoman += byte;
+    }
+    iconv_close(lesen);
+    iconv_close(schreiben);
+    return macRoman;
 }
 
 } // namespace
@@ -216,21 +288,23 @@ void TstLaden::dekodiererMacRoman_data()
     }
 }
 
-// Straight into Mac OS Roman, whole or a byte at a time, the decoder gives
-// what its UTF-16 text gives in that set: the direct ways for single bytes
-// and plain UTF-8 agree with iconv on every byte, valid or not.
+// Into Mac OS Roman, straight or through UTF-16, whole or a byte at a time,
+// the decoder gives what iconv alone gives, on every byte, valid or not.
 void TstLaden::dekodiererMacRoman()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, encoding);
 
+    const QByteArray erwartet = perIconv(bytes, encoding);
+
     const QString text = Dekodierer::dekodiere(bytes, encoding);
-    QByteArray erwartet;
+    QByteArray ueberUtf16;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const bool paar = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        erwartet += MacRoman::zeichen().alsByte(text[i].unicode());
+        ueberUtf16 += MacRoman::zeichen().alsByte(text[i].unicode());
         i += paar;
     }
+    QCOMPARE(ueberUtf16, erwartet);
 
     Dekodierer ganz(encoding);
     QByteArray ergebnis;

@@ -184,6 +184,8 @@ void TstText::datumLesen_data()
     QTest::newRow("ISO mit T") << "2023-01-15T10:30" << true << "15.01.2023";
     QTest::newRow("ISO mit Bruchteil und Z") << "2023-01-15T10:30:00.250Z" << true << "15.01.2023";
     QTest::newRow("ISO mit Zeitzone") << "2023-01-15 10:30:00+01:00" << true << "15.01.2023";
+    QTest::newRow("Zeitzone nach einem Blank") << "2018-02-03 08:12:40 +0000" << true << "03.02.2018";
+    QTest::newRow("Blank ohne Zeitzone dahinter") << "2018-02-03 08:12:40 " << true << "03.02.2018";
     QTest::newRow("Stunde allein") << "05.01.2023 10" << false << "";
     QTest::newRow("Minute einstellig") << "05.01.2023 10:3" << false << "";
     QTest::newRow("Uhr dahinter") << "05.01.2023 10:30 Uhr" << false << "";

@@ -442,7 +442,9 @@ void TstBatch::camtDatei_data()
         << QStringList { anna, QString(anna).replace("01.03.", "02.03.") } << QStringList();
     QTest::newRow("--iban bei einer CSV-Datei")
         << "girokonto.csv" << QStringList { "--iban", ch } << 2 << QStringList()
-        << QStringList { "--iban gilt nur für camt-Dateien und ZIP-Dateien mit solchen." };
+        << QStringList {
+               "--iban gilt nur für camt-, MT940- und OFX-Dateien und ZIP-Dateien mit camt-Dateien."
+           };
 }
 
 void TstBatch::camtDatei()

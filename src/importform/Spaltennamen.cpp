@@ -1,4 +1,4 @@
-#include "statement/Spaltennamen.h"
+#include "importform/Spaltennamen.h"
 
 #include "text/Text.h"
 
