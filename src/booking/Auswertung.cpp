@@ -79,6 +79,15 @@ bool istSaldozeile(const Zeilenfelder &felder)
     return wort;
 }
 
+// Under a layout's indicator values: its debit values are debits; with only
+// credit values given ("CR" beside unsigned charges), any other value is one.
+bool istSollkennzeichen(QStringView kennzeichen, const Importformular &formular)
+{
+    if (formular.sollkennzeichen.isEmpty())
+        return !Statusregel::nennt(kennzeichen, formular.habenkennzeichen);
+    return Statusregel::nennt(kennzeichen, formular.sollkennzeichen);
+}
+
 // A line the status column marks as not booked is no booking of the account.
 Auslassung statusAuslassung(const Statusregel &regel, const Zeilenfelder &felder)
 {
@@ -180,7 +189,10 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
     const bool tagZuerst = formular.datumsfolge == Datumsfolge::Automatisch
         ? schraegstriche.folge() == Schraegstrichfolge::TagZuerst
         : formular.datumsfolge == Datumsfolge::TagZuerst;
-    if (Ergebnis<void> geprueft = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst, statusregel);
+    const QString &datumsform = formular.datumsformat;
+    const bool mitKennzeichen = !formular.sollkennzeichen.isEmpty() || !formular.habenkennzeichen.isEmpty();
+    if (Ergebnis<void> geprueft
+        = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst, statusregel, datumsform);
         !geprueft.ok())
         return geprueft.fehler();
     const Schraegstrichfolge folge = schraegstriche.folge();
@@ -206,14 +218,34 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
             kategorieschritt(felder.feld(z.kategorie), buchung.kategorie);
         bool datumGelesen = false;
         if (felder.vorhanden(z.datum)) {
-            datumGelesen = datumsschritt(felder.feld(z.datum), arbeitsdatum, buchung.datum, tagZuerst);
+            if (datumsform.isEmpty()) {
+                datumGelesen = datumsschritt(felder.feld(z.datum), arbeitsdatum, buchung.datum, tagZuerst);
+            } else {
+                // Under a layout's date form a field in another form is no
+                // date, never read by the run's "-" or "/" rules.
+                datumGelesen = liesDatumsform(felder.feld(z.datum), datumsform, arbeitsdatum);
+                arbeitsdatum.schreibeText(buchung.datum);
+            }
             buchungsdatum = arbeitsdatum;
         }
-        if (felder.vorhanden(z.valuta))
-            valutaschritt(felder.feld(z.valuta), arbeitsdatum, buchung.valuta, tagZuerst);
+        if (felder.vorhanden(z.valuta)) {
+            if (datumsform.isEmpty()) {
+                valutaschritt(felder.feld(z.valuta), arbeitsdatum, buchung.valuta, tagZuerst);
+            } else {
+                liesDatumsform(felder.feld(z.valuta), datumsform, arbeitsdatum);
+                arbeitsdatum.schreibeText(buchung.valuta);
+            }
+        }
         klientschritt(z, felder, buchung.klient);
-        if (felder.vorhanden(z.soll_haben))
-            richtung.kennzeichenschritt(felder.feld(z.soll_haben));
+        if (felder.vorhanden(z.soll_haben)) {
+            const QStringView kennzeichen = felder.feld(z.soll_haben);
+            // A layout's indicator values decide; without them only "S" is a debit.
+            if (!mitKennzeichen)
+                richtung.kennzeichenschritt(kennzeichen);
+            else
+                richtung.kennzeichenschritt(
+                    istSollkennzeichen(kennzeichen, formular) ? QStringView(u"S") : QStringView(u"H"));
+        }
         if (felder.vorhanden(z.betrag))
             richtung.betragsschritt(felder.feld(z.betrag), felder.feld(2), buchung);
         if (felder.vorhanden(z.soll))

@@ -73,6 +73,77 @@ Datumsbereich datumsbereich(const Importformular &formular, const Datum &jetzt)
     return bereich;
 }
 
+bool istDatumsform(QStringView form)
+{
+    bool jahr = false;
+    bool monat = false;
+    bool tag = false;
+    for (qsizetype i = 0; i < form.size();) {
+        const QStringView rest = form.sliced(i);
+        if (rest.startsWith(u"JJJJ") || rest.startsWith(u"JJ")) {
+            if (jahr)
+                return false;
+            jahr = true;
+            i += rest.startsWith(u"JJJJ") ? 4 : 2;
+        } else if (rest.startsWith(u"MM") || rest.startsWith(u"TT")) {
+            bool &teil = rest.startsWith(u"MM") ? monat : tag;
+            if (teil)
+                return false;
+            teil = true;
+            i += 2;
+        } else if (QStringView(u".-/ ").contains(rest.front())) {
+            ++i;
+        } else {
+            return false;
+        }
+    }
+    return jahr && monat && tag;
+}
+
+bool liesDatumsform(QStringView feld, QStringView form, Datum &datum)
+{
+    const QStringView text = Datum::ohneUhrzeit(feld.trimmed());
+    qint64 jahr = -1;
+    qint64 monat = -1;
+    qint64 tag = -1;
+    qsizetype t = 0;
+    for (qsizetype i = 0; i < form.size();) {
+        const QStringView rest = form.sliced(i);
+        const bool vierstellig = rest.startsWith(u"JJJJ");
+        if (rest.startsWith(u"JJ") || rest.startsWith(u"MM") || rest.startsWith(u"TT")) {
+            const qsizetype laenge = vierstellig ? 4 : 2;
+            // A one-digit month or day where a mark follows in the form.
+            const bool markeFolgt = i + laenge < form.size() && !QChar(form[i + laenge]).isLetter();
+            qsizetype ziffern = 0;
+            while (t + ziffern < text.size() && ziffern < laenge && text[t + ziffern].isDigit())
+                ++ziffern;
+            if (ziffern != laenge && !(ziffern >= 1 && markeFolgt && !rest.startsWith(u"J")))
+                return false;
+            const qint64 wert = text.sliced(t, ziffern).toLongLong();
+            if (rest.startsWith(u"J"))
+                jahr = vierstellig ? wert : 2000 + wert;
+            else if (rest.startsWith(u"M"))
+                monat = wert;
+            else
+                tag = wert;
+            t += ziffern;
+            i += laenge;
+        } else {
+            if (t >= text.size() || text[t] != form[i])
+                return false;
+            ++t;
+            ++i;
+        }
+    }
+    if (t != text.size() || monat < 1 || monat > 12 || tag < 1 || tag > 31)
+        return false;
+    Datum gelesen;
+    if (!gelesen.setzeJahrMonatTag(jahr, monat, tag) || gelesen.tag() != tag)
+        return false;
+    datum = gelesen;
+    return true;
+}
+
 bool datumsschritt(QStringView feld, Datum &arbeitsdatum, QString &datum, bool tagZuerst)
 {
     const bool gelesen = liesDatumsfeld(feld, arbeitsdatum, tagZuerst);

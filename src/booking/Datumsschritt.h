@@ -39,6 +39,14 @@ bool liesDatumsfeld(QStringView feld, Datum &arbeitsdatum, bool tagZuerst = fals
 // Any other field gives false and leaves the working date alone, where the
 // date step would make a date of the leading numbers of "-2518,71" or "1-2".
 bool liesKalenderdatum(QStringView feld, Datum &arbeitsdatum, bool tagZuerst = false);
+// A layout's date form: "JJJJ", "JJ", "MM", "TT" (a one-digit month or day
+// where a mark follows) and the marks between them, such as "TT-MM-JJJJ" or
+// "JJJJMMTT". Whether `form` is one.
+bool istDatumsform(QStringView form);
+// Reads `feld` (a time of day after it ignored) in that form, a real
+// calendar date only; false leaves `datum` alone.
+bool liesDatumsform(QStringView feld, QStringView form, Datum &datum);
+
 // Reads the value-date column, a real calendar date only, into the working
 // date and writes it to `valuta`; any other value date gives the date the
 // working date holds, the booking date.

@@ -74,7 +74,7 @@ Inhaltspruefung::Inhaltspruefung(const Spaltenzuordnung &z)
 }
 
 Ergebnis<void> Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldschnitt &schnitt, qint64 start,
-    qint64 anzahl, bool tagZuerst, const Statusregel &status) const
+    qint64 anzahl, bool tagZuerst, const Statusregel &status, QStringView datumsform) const
 {
     const bool datumGeprueft = m_z.datum >= 1;
     const bool betragGeprueft = m_z.betrag >= 1 || m_soll >= 1;
@@ -112,8 +112,9 @@ Ergebnis<void> Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldsch
         const QStringView datumsfeld = feld(m_z.datum, datumspuffer);
         const QStringView betragsfeld = feld(m_z.betrag, betragspuffer);
         const QStringView sollfeld = feld(m_soll, sollpuffer);
-        const bool hatDatum
-            = datumGeprueft && m_z.datum <= n && liesKalenderdatum(datumsfeld, datum, tagZuerst);
+        const bool hatDatum = datumGeprueft && m_z.datum <= n
+            && (datumsform.isEmpty() ? liesKalenderdatum(datumsfeld, datum, tagZuerst)
+                                     : liesDatumsform(datumsfeld, datumsform, datum));
         const bool hatBetrag = istBetrag(betragsfeld) || istBetrag(sollfeld);
         if (datumGeprueft && !hatDatum)
             ohneDatum.fehlt(i + 1, datumsfeld, ersteZeile);

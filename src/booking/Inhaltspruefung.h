@@ -32,10 +32,11 @@ public:
     // fit; else "Spalte 5 (Betrag) enthält in 6 von 6 Zeilen keinen Betrag,
     // z. B. Zeile 3: „Weissstrasse 19“." Also when no line at all would hold
     // a date or an amount, since every line would then be left out.
+    // A date is read in `datumsform` when a layout gives one.
     // Lines the status rule leaves out are no bookings and not looked at;
     // the pass before leaves them out of its count too.
     Ergebnis<void> pruefen(const Kontoauszug &auszug, const Feldschnitt &schnitt, qint64 start, qint64 anzahl,
-        bool tagZuerst, const Statusregel &status) const;
+        bool tagZuerst, const Statusregel &status, QStringView datumsform = {}) const;
 
 private:
     Spaltenzuordnung m_z;

@@ -149,6 +149,13 @@ struct Importformular
     bool chk_neg = false; // "Nur negative Umsätze importieren"
     Datumsfolge datumsfolge = Datumsfolge::Automatisch;
     Statusregel status;
+    // From a bank layout only, like the status rule; the settings file has no
+    // key for them. The form of the date and value-date columns ("JJJJMMTT",
+    // "TT-MM-JJJJ"); empty: the run's own date rules. The indicator values
+    // that mark a debit and a credit ("D", "C"); empty: only "S" is a debit.
+    QString datumsformat;
+    QStringList sollkennzeichen;
+    QStringList habenkennzeichen;
 
     QString &text(Textfeld feld) { return texte[static_cast<int>(feld)]; }
     const QString &text(Textfeld feld) const { return texte[static_cast<int>(feld)]; }

@@ -1,5 +1,6 @@
 #include "layouts/Bankformat.h"
 
+#include "booking/Datumsschritt.h"
 #include "layouts/Dateiprobe.h"
 #include "settings/Einstellungsdatei.h"
 #include "statement/Laden.h"
@@ -143,6 +144,16 @@ Ergebnis<Bankformat> leseBankformat(QByteArrayView inhalt, const QString &datein
             if (!liesZahl(wert, format.formular.status.spalte))
                 return Fehler { fehlerhaft(
                     dateiname, nummer, QStringLiteral("„%1“ ist keine Spaltennummer.").arg(wert)) };
+        } else if (gleich(u"Datumsformat")) {
+            format.formular.datumsformat = wert.trimmed();
+            if (!istDatumsform(format.formular.datumsformat))
+                return Fehler { fehlerhaft(dateiname, nummer,
+                    QStringLiteral("Datumsformat „%1“ gibt es nicht (z.B. TT.MM.JJJJ, JJJJMMTT, TT-MM-JJJJ).")
+                        .arg(wert.trimmed())) };
+        } else if (gleich(u"Sollkennzeichen")) {
+            format.formular.sollkennzeichen << wert.trimmed();
+        } else if (gleich(u"Habenkennzeichen")) {
+            format.formular.habenkennzeichen << wert.trimmed();
         } else if (gleich(u"Vorgemerkt")) {
             format.formular.status.vorgemerkt << wert.trimmed();
         } else if (gleich(u"NurInformation")) {
@@ -213,6 +224,12 @@ QByteArray bankformatText(const Bankformat &format)
     zeile(u"Vorzeichenumkehr", jaNein(f.chk_vz));
     zeile(u"NurNegative", jaNein(f.chk_neg));
     zeile(u"Datumsfolge", datumsfolgeText(f.datumsfolge));
+    if (!f.datumsformat.isEmpty())
+        zeile(u"Datumsformat", f.datumsformat);
+    for (const QString &wert : f.sollkennzeichen)
+        zeile(u"Sollkennzeichen", wert);
+    for (const QString &wert : f.habenkennzeichen)
+        zeile(u"Habenkennzeichen", wert);
     if (f.status.spalte > 0) {
         zeile(u"Statusspalte", Text::ganzzahlAlsText(f.status.spalte));
         for (const QString &wert : f.status.vorgemerkt)
@@ -266,6 +283,9 @@ void wendeAn(const Bankformat &format, Importformular &formular)
         formular.chk_neg = format.formular.chk_neg;
     formular.datumsfolge = format.formular.datumsfolge;
     formular.status = format.formular.status;
+    formular.datumsformat = format.formular.datumsformat;
+    formular.sollkennzeichen = format.formular.sollkennzeichen;
+    formular.habenkennzeichen = format.formular.habenkennzeichen;
 }
 
 bool istAngewandt(const Bankformat &format, const Importformular &formular)

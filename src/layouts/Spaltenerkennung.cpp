@@ -323,9 +323,28 @@ public:
             const bool eines = werte.size() == 1 && kennzeichen.contains(*werte.cbegin());
             if (!zwei && !eines)
                 continue;
+            // The run reads "S" as a debit; other pairs banks write become the
+            // layout's indicator values, debit first. "CR" alone marks credits.
             if (std::all_of(
                     werte.cbegin(), werte.cend(), [](const QString &w) { return w == u"S" || w == u"H"; })) {
                 m_f.text(ed_soll_haben) = Text::ganzzahlAlsText(k + 1);
+                return;
+            }
+            static const QList<std::pair<QString, QString>> paare {
+                { QStringLiteral("SOLL"), QStringLiteral("HABEN") },
+                { QStringLiteral("D"), QStringLiteral("C") }, { QStringLiteral("DR"), QStringLiteral("CR") },
+                { QStringLiteral("DEBIT"), QStringLiteral("CREDIT") },
+                { QStringLiteral("AF"), QStringLiteral("BIJ") }, { QStringLiteral("-"), QStringLiteral("+") }
+            };
+            for (const auto &[soll, haben] : paare) {
+                const bool paar = werte.size() == 2 && werte.contains(soll) && werte.contains(haben);
+                const bool nurHaben = werte.size() == 1 && haben == u"CR" && werte.contains(haben);
+                if (!paar && !nurHaben)
+                    continue;
+                m_f.text(ed_soll_haben) = Text::ganzzahlAlsText(k + 1);
+                if (paar)
+                    m_f.sollkennzeichen << soll;
+                m_f.habenkennzeichen << haben;
                 return;
             }
             QStringList liste = werte.values();

@@ -1,4 +1,5 @@
 #include "booking/Auswertung.h"
+#include "booking/Datumsschritt.h"
 #include "layouts/Bankformatsammlung.h"
 #include "layouts/Erkennung.h"
 #include "layouts/Spaltenerkennung.h"
@@ -64,6 +65,9 @@ private Q_SLOTS:
     void ohneBankformat_data();
     void ohneBankformat();
     void zusammenfassung();
+    void datumsform_data();
+    void datumsform();
+    void unterBankformat();
 };
 
 void TstSpaltenerkennung::erkennung_data()
@@ -135,10 +139,14 @@ void TstSpaltenerkennung::erkennung_data()
                                          << true << zwei;
     QTest::newRow("Kennzeichen D und C") << QByteArray(
         "Datum;Empfänger;Betrag;Kz\n02.01.2024;Bäcker;4,50;D\n03.01.2024;Arbeitgeber;2.500,00;C\n")
-                                         << false << QStringList { u"„C“/„D“"_s };
-    QTest::newRow("CR neben vorzeichenlosen Beträgen") << QByteArray(
-        "Date,Description,Amount,Type\n02.01.2024,Bakery,4.50,\n03.01.2024,Employer,2500.00,CR\n")
-                                                       << false << QStringList { u"„CR“"_s };
+                                         << true << zwei;
+    QTest::newRow("CR neben vorzeichenlosen Beträgen")
+        << QByteArray(
+               "Date,Description,Amount,Type\n02.01.2024,Bakery,4.50,\n03.01.2024,Employer,2500.00,CR\n")
+        << true << QStringList { u"02.01.2024 -4,50 Bakery"_s, u"03.01.2024 2500,00 Employer"_s };
+    QTest::newRow("Kennzeichen mit unbekannten Werten") << QByteArray(
+        "Datum;Empfänger;Betrag;Art\n02.01.2024;Bäcker;4,50;A\n03.01.2024;Arbeitgeber;2.500,00;E\n")
+                                                        << false << QStringList { u"„A“/„E“"_s };
     QTest::newRow("vorgemerkte Zeile")
         << QByteArray("Buchungstag;Empfänger;Betrag;Status\n05.01.2024;Kiosk;-2,00;vorgemerkt\n"
                       "02.01.2024;Bäcker;-4,50;gebucht\n03.01.2024;Arbeitgeber;2.500,00;gebucht\n")
@@ -229,6 +237,50 @@ void TstSpaltenerkennung::zusammenfassung()
         u"Spalte 2 „Empfänger“, Kommentar 1 Spalte 3 „Verwendungszweck“."_s);
     const Spaltenerkennung zweifel = erkenne("Date,Description,Amount\n02/01/2024,Bakery,-4.50\n");
     QVERIFY(zweifel.zusammenfassung().contains(u". Unsicher: Ob in Spalte 1 „Date“ der Tag"_s));
+}
+
+void TstSpaltenerkennung::datumsform_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("datum"); // empty: no date in that form
+
+    QTest::newRow("JJJJMMTT") << u"JJJJMMTT"_s << u"20200131"_s << u"31.01.2020"_s;
+    QTest::newRow("TT-MM-JJJJ, nicht das Jahr 31") << u"TT-MM-JJJJ"_s << u"31-01-2020"_s << u"31.01.2020"_s;
+    QTest::newRow("TT.MM.JJ") << u"TT.MM.JJ"_s << u"31.01.20"_s << u"31.01.2020"_s;
+    QTest::newRow("JJJJ-MM-TT mit Uhrzeit") << u"JJJJ-MM-TT"_s << u"2020-01-31 10:15"_s << u"31.01.2020"_s;
+    QTest::newRow("einstelliger Tag vor der Marke") << u"TT/MM/JJJJ"_s << u"5/01/2020"_s << u"05.01.2020"_s;
+    QTest::newRow("andere Form") << u"TT.MM.JJJJ"_s << u"2020-01-31"_s << QString();
+    QTest::newRow("kein Kalendertag") << u"JJJJMMTT"_s << u"20200231"_s << QString();
+    QTest::newRow("zu lang") << u"JJJJMMTT"_s << u"202001311"_s << QString();
+}
+
+void TstSpaltenerkennung::datumsform()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, feld);
+    QFETCH(QString, datum);
+    QVERIFY(istDatumsform(form));
+    Datum gelesen;
+    QCOMPARE(liesDatumsform(feld, form, gelesen) ? gelesen.alsText() : QString(), datum);
+}
+
+// The layout-only keys read from a layout file and applied by the run.
+void TstSpaltenerkennung::unterBankformat()
+{
+    const Ergebnis<Bankformat> format
+        = leseBankformat("Name:Bank\nEncoding:UTF-8\nSeparator:;\nDatum:1\nBetrag:3\nKlient:2\n"
+                         "Soll/Haben:4\nDatumsformat:TT-MM-JJJJ\nSollkennzeichen:DR\n"
+                         "Habenkennzeichen:CR\n",
+            u"bank.bankformat"_s);
+    QVERIFY2(format.ok(), qPrintable(format.meldung()));
+    QCOMPARE(leseBankformat(bankformatText(format.wert()), u"wieder.bankformat"_s).wert().formular,
+        format.wert().formular);
+    Importformular formular;
+    wendeAn(format.wert(), formular);
+    QCOMPARE(lauf("31-01-2020;Bäcker;4,50;DR\n01-02-2020;Arbeitgeber;2.500,00;CR\n", formular),
+        (QStringList { u"31.01.2020 -4,50 Bäcker"_s, u"01.02.2020 2500,00 Arbeitgeber"_s }));
+    QVERIFY(!leseBankformat("Name:Bank\nDatumsformat:TT.MM.JJJJ hh\n", u"b.bankformat"_s).ok());
 }
 
 QTEST_GUILESS_MAIN(TstSpaltenerkennung)
