@@ -213,6 +213,11 @@ private:
     std::array<QWidget *, anzahlSteuerelemente> m_steuer {};
     Datumsfolge m_datumsfolge = Datumsfolge::Automatisch;
     Statusregel m_status;
+    // What only a layout sets besides the status rule: its date form and its
+    // debit and credit indicators.
+    QString m_datumsformat;
+    QStringList m_sollkennzeichen;
+    QStringList m_habenkennzeichen;
     Dateiprobe m_dateiprobe; // the start of the file loaded last
     struct Bankformatstand
     {

@@ -62,10 +62,14 @@ bool Fenster1::bankformatNachDemLaden()
     }
     if (frage.erkannt) {
         // The user's columns and check boxes stay. Which lines the bank has
-        // not booked yet is the file's, not the mapping's: that rule comes
-        // along.
+        // not booked yet, how it writes dates and its debit marks are the
+        // file's, not the mapping's: they come along.
         Importformular mitStatus = formular();
-        mitStatus.status = frage.erkannt->formular.status;
+        const Importformular &datei = frage.erkannt->formular;
+        mitStatus.status = datei.status;
+        mitStatus.datumsformat = datei.datumsformat;
+        mitStatus.sollkennzeichen = datei.sollkennzeichen;
+        mitStatus.habenkennzeichen = datei.habenkennzeichen;
         setzeFormular(mitStatus);
         m_bankformat = Bankformatstand { *frage.erkannt, Bankformatherkunft::Belassen };
         dateinameZeigen();

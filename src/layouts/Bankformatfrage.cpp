@@ -34,7 +34,11 @@ bool istEingestellt(const Bankformat &format, const Importformular &formular)
 {
     Importformular mitFormat = formular;
     wendeAn(format, mitFormat);
+    // What the settings file does not keep comes with the layout each time.
     mitFormat.status = formular.status;
+    mitFormat.datumsformat = formular.datumsformat;
+    mitFormat.sollkennzeichen = formular.sollkennzeichen;
+    mitFormat.habenkennzeichen = formular.habenkennzeichen;
     return mitFormat == formular;
 }
 

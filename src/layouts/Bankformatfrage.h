@@ -42,8 +42,9 @@ struct Bankformatangebot
 
 struct Bankformatfrage
 {
-    // The form already is the recognised layout: nothing to ask, and the
-    // layout's status rule, which the settings file does not keep, applies.
+    // The form already is the recognised layout: nothing to ask, and what
+    // the settings file does not keep (the status rule, the date form, the
+    // debit and credit marks) applies.
     std::optional<Bankformat> eingestellt;
     // The form fits and stays; the one layout the file was recognised as,
     // to be named and whose status rule applies.
