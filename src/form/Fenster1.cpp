@@ -199,6 +199,9 @@ Importformular Fenster1::formular() const
     formular.chk_neg = chk_neg()->isChecked();
     formular.datumsfolge = m_datumsfolge;
     formular.status = m_status;
+    formular.datumsformat = m_datumsformat;
+    formular.sollkennzeichen = m_sollkennzeichen;
+    formular.habenkennzeichen = m_habenkennzeichen;
     return formular;
 }
 
@@ -217,6 +220,9 @@ void Fenster1::setzeFormular(const Importformular &formular)
     chk_neg()->setChecked(formular.chk_neg);
     m_datumsfolge = formular.datumsfolge;
     m_status = formular.status;
+    m_datumsformat = formular.datumsformat;
+    m_sollkennzeichen = formular.sollkennzeichen;
+    m_habenkennzeichen = formular.habenkennzeichen;
     Menü::instanz().Datumsfolgeitem(m_datumsfolge)->setChecked(true);
 }
 

@@ -182,10 +182,15 @@ private:
 
     // The load itself, without the encoding question; false when it failed.
     bool auszugLesen();
-    // After a load: a recognised layout, or a proposal where the form's
-    // mapping does not fit. True when that settled the load, so that no
-    // question about the encoding follows.
+    // After a load, where the form does not fit the file: a recognised
+    // layout, or a proposal; where it fits, the layout is only named. True
+    // when a question settled the load, so that no question about the
+    // encoding follows.
     bool bankformatNachDemLaden();
+    Formularstand formularstand() const;
+    // The file's name in StaticText3, with the layout that fills or fits the
+    // form beside it and its note as the tool tip.
+    void dateinameZeigen();
     void bankformatUebernehmen(const Bankformat &format, Bankformatherkunft herkunft);
     // Both folders of layouts; a file that cannot be read is named once.
     Bankformatsammlung bankformate(bool fehlerZeigen = true);
@@ -208,6 +213,11 @@ private:
     std::array<QWidget *, anzahlSteuerelemente> m_steuer {};
     Datumsfolge m_datumsfolge = Datumsfolge::Automatisch;
     Statusregel m_status;
+    // What only a layout sets besides the status rule: its date form and its
+    // debit and credit indicators.
+    QString m_datumsformat;
+    QStringList m_sollkennzeichen;
+    QStringList m_habenkennzeichen;
     Dateiprobe m_dateiprobe; // the start of the file loaded last
     struct Bankformatstand
     {

@@ -5,9 +5,11 @@
 #include "form/Menue.h"
 #include "form/Plattform.h"
 #include "layouts/Erkennung.h"
+#include "statement/Camtdatei.h"
 #include "statement/Laden.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 Bankformatsammlung Fenster1::bankformate(bool fehlerZeigen)
@@ -26,33 +28,57 @@ Bankformatsammlung Fenster1::bankformate(bool fehlerZeigen)
     return sammlung;
 }
 
+Formularstand Fenster1::formularstand() const
+{
+    const Spaltenzuordnung zuordnung = Spaltenzuordnung::lesen(formular());
+    if (zuordnung.datum < 1 && zuordnung.betrag < 1 && !zuordnung.sollEingetragen)
+        return Formularstand::Leer;
+    // Without a date or an amount column every line would be booked today or
+    // as 0,00: that fits no file.
+    if (zuordnung.datum < 1 || (zuordnung.betrag < 1 && !zuordnung.sollEingetragen))
+        return Formularstand::PasstNicht;
+    // The run's own check over every loaded line, without visiting one.
+    return auswerten(laufeingabe(), [](const Zeilenauswertung &) { return false; }).ok()
+        ? Formularstand::Passt
+        : Formularstand::PasstNicht;
+}
+
 bool Fenster1::bankformatNachDemLaden()
 {
     m_bankformat.reset();
     Ergebnis<Dateiprobe> probe = liesDateiprobe(f);
     if (!probe.ok()) {
         m_dateiprobe = {};
+        dateinameZeigen();
         return false;
     }
     m_dateiprobe = std::move(probe).wert();
 
-    Bankformatfrage frage = bankformatfrage(m_dateiprobe, bankformate().formate, formular());
-    if (frage.keine()) {
-        // Only a mapping the user made that stops the run is worth a proposal;
-        // a form that maps nothing yet keeps the encoding question of its load.
-        const Spaltenzuordnung zuordnung = Spaltenzuordnung::lesen(formular());
-        if (zuordnung.datum < 1 && zuordnung.betrag < 1 && !zuordnung.sollEingetragen)
-            return false;
-        if (auswerten(laufeingabe(), [](const Zeilenauswertung &) { return false; }).ok())
-            return false;
-        frage = vorschlagsfrage(m_dateiprobe, formular());
-        if (frage.keine())
-            return false;
-    }
+    const Bankformatfrage frage = bankformatfrage(
+        m_dateiprobe, bankformate().formate, formular(), formularstand(), dateiart(f) == Dateiart::Text);
     if (frage.eingestellt) {
         bankformatUebernehmen(*frage.eingestellt, Bankformatherkunft::Erkannt);
         return true;
     }
+    if (frage.erkannt) {
+        // The user's columns and check boxes stay. Which lines the bank has
+        // not booked yet, how it writes dates and its debit marks are the
+        // file's, not the mapping's: they come along.
+        Importformular mitStatus = formular();
+        const Importformular &datei = frage.erkannt->formular;
+        mitStatus.status = datei.status;
+        mitStatus.datumsformat = datei.datumsformat;
+        mitStatus.sollkennzeichen = datei.sollkennzeichen;
+        mitStatus.habenkennzeichen = datei.habenkennzeichen;
+        setzeFormular(mitStatus);
+        m_bankformat = Bankformatstand { *frage.erkannt, Bankformatherkunft::Belassen };
+        dateinameZeigen();
+        // Nothing was asked: the encoding may still be.
+        return false;
+    }
+    dateinameZeigen();
+    if (frage.text.isEmpty())
+        return false;
     const int antwort = m_plattform.frage(this, frage.text, frage.knoepfe());
     if (antwort >= 0 && antwort < frage.angebote.size())
         bankformatUebernehmen(frage.angebote[antwort].format, frage.angebote[antwort].herkunft);
@@ -66,11 +92,26 @@ void Fenster1::bankformatUebernehmen(const Bankformat &format, Bankformatherkunf
     wendeAn(format, neu);
     setzeFormular(neu);
     m_bankformat = Bankformatstand { format, herkunft };
+    dateinameZeigen();
     const bool neuLesen = neu.encoding != vorher.encoding
         || trennzeichenAusEingabe(neu.text(Textfeld::ed_separator))
             != trennzeichenAusEingabe(vorher.text(Textfeld::ed_separator));
     if (neuLesen && !f.isEmpty() && !m_dateiprobe.zeilen.isEmpty())
         auszugLesen();
+}
+
+void Fenster1::dateinameZeigen()
+{
+    if (f.isEmpty())
+        return;
+    QString text = QFileInfo(f).fileName();
+    QString hilfe;
+    if (m_bankformat && !m_bankformat->format.name.isEmpty()) {
+        text += QStringLiteral(" · ") + m_bankformat->format.name;
+        hilfe = bankformatVermerk();
+    }
+    StaticText3()->setText(text);
+    StaticText3()->setToolTip(hilfe);
 }
 
 QString Fenster1::bankformatVermerk() const
@@ -110,6 +151,7 @@ bool Fenster1::_AblageBankformatSichern_Action()
     }
     format.datei = gesichert.wert();
     m_bankformat = Bankformatstand { format, Bankformatherkunft::Erkannt };
+    dateinameZeigen();
     return true;
 }
 

@@ -113,6 +113,7 @@ bool Fenster1::auszugLesen()
         // The previous file's heading and layout no longer describe what is loaded.
         m_dateiprobe = {};
         m_bankformat.reset();
+        dateinameZeigen();
     }
     m_tabelleninhalt = auszug;
     m_modell->setzeAuszug(&m_tabelleninhalt);

@@ -85,6 +85,8 @@ Ergebnis<Bankformat> leseBankformat(QByteArrayView inhalt, const QString &datein
                             .arg(QDir::toNativeSeparators(dateiname)) };
 
     Bankformat format;
+    format.nenntVorzeichenumkehr = false;
+    format.nenntNurNegative = false;
     // The heading is cut with the layout's separator, which may come later.
     QString kopfzeile;
     qsizetype kopfzeileZeile = 0;
@@ -132,7 +134,9 @@ Ergebnis<Bankformat> leseBankformat(QByteArrayView inhalt, const QString &datein
                     QStringLiteral("Datumsfolge „%1“ gibt es nicht (automatisch, Tag zuerst, Monat zuerst).")
                         .arg(wert)) };
         } else if (gleich(u"Vorzeichenumkehr") || gleich(u"NurNegative")) {
-            bool &ziel = gleich(u"NurNegative") ? format.formular.chk_neg : format.formular.chk_vz;
+            const bool nurNegative = gleich(u"NurNegative");
+            bool &ziel = nurNegative ? format.formular.chk_neg : format.formular.chk_vz;
+            (nurNegative ? format.nenntNurNegative : format.nenntVorzeichenumkehr) = true;
             if (!liesJaNein(wert, ziel))
                 return Fehler { fehlerhaft(
                     dateiname, nummer, QStringLiteral("„%1“ statt „ja“ oder „nein“.").arg(wert)) };
@@ -273,8 +277,10 @@ void wendeAn(const Bankformat &format, Importformular &formular)
     for (const auto &s : feldschluessel)
         formular.text(s.feld) = format.formular.text(s.feld);
     formular.encoding = format.formular.encoding;
-    formular.chk_vz = format.formular.chk_vz;
-    formular.chk_neg = format.formular.chk_neg;
+    if (format.nenntVorzeichenumkehr)
+        formular.chk_vz = format.formular.chk_vz;
+    if (format.nenntNurNegative)
+        formular.chk_neg = format.formular.chk_neg;
     formular.datumsfolge = format.formular.datumsfolge;
     formular.status = format.formular.status;
     formular.datumsformat = format.formular.datumsformat;
@@ -294,7 +300,9 @@ Bankformat bankformatAusFormular(
 {
     Bankformat format;
     format.name = name;
-    wendeAn(Bankformat { QString(), formular, {}, false, {} }, format.formular);
+    Bankformat ausFormular;
+    ausFormular.formular = formular;
+    wendeAn(ausFormular, format.formular);
     format.erkennung = erkennung;
     format.eigenes = true;
     return format;

@@ -36,6 +36,10 @@ struct Bankformat
     Bankformaterkennung erkennung;
     bool eigenes = false; // the user's own, beside the settings file
     QString datei; // where it was read from; empty for one never stored
+    // Whether the layout names each check box; one it leaves unnamed keeps
+    // what the user ticked when the layout is applied.
+    bool nenntVorzeichenumkehr = true;
+    bool nenntNurNegative = true;
 
     // The separator the layout's lines are cut at ("\t" turned into a tab).
     QString trennzeichen() const;
@@ -58,7 +62,7 @@ QByteArray bankformatText(const Bankformat &format);
 Ergebnis<void> schreibeBankformat(const QString &pfad, const Bankformat &format);
 
 // Fills the form like a preset: every field the layout holds, the encoding,
-// both check boxes, the "/" order and the status rule. The date range, the
+// the check boxes it names, the "/" order and the status rule. The date range, the
 // column widths, the self-defined column and the account stay.
 void wendeAn(const Bankformat &format, Importformular &formular);
 

@@ -219,7 +219,9 @@ std::optional<Naehe> pruefeKopfzeile(const Bankformat &format, qsizetype index, 
             for (const QString &zelle : kopf)
                 gemeinsam += zelle.isEmpty() ? 0 : zeile.contains(zelle);
             const double wert = double(gemeinsam) / double(std::max(kopf.size(), zeile.size()));
-            if (gemeinsam < 2 || gemeinsam * 2 < kopf.size() || wert <= beste.wert)
+            // Near only when most columns of both are the same; a file that
+            // shares a few headings is unknown, and read by what it holds.
+            if (gemeinsam < 2 || wert <= 0.5 || wert <= beste.wert)
                 continue;
             const QStringList &roh = schnitte.roh(t)[i];
             beste.wert = wert;

@@ -240,6 +240,15 @@ void TstBankformat::anwenden()
     wendeAn(schmal, formular);
     QCOMPARE(formular.text(Textfeld::ed_soll), QString());
     QCOMPARE(formular.status, Statusregel());
+
+    // A check box the layout's file does not name stays as the user ticked it.
+    formular.chk_vz = true;
+    formular.chk_neg = true;
+    const Ergebnis<Bankformat> ohneHaken = leseBankformat("Name:Ohne Haken\nNurNegative:nein\n", u"x"_s);
+    QVERIFY(ohneHaken.ok());
+    wendeAn(ohneHaken.wert(), formular);
+    QVERIFY(formular.chk_vz);
+    QVERIFY(!formular.chk_neg);
 }
 
 void TstBankformat::eingebaute()

@@ -128,6 +128,8 @@ private Q_SLOTS:
     void eigenesGewinnt();
     void zweiFormen();
     void keine();
+    void nahBeiMehrAlsDerHaelfte_data();
+    void nahBeiMehrAlsDerHaelfte();
     void nurDerAnfang();
     void erkennungAusDatei_data();
     void erkennungAusDatei();
@@ -466,6 +468,33 @@ void TstBankformaterkennung::keine()
         dateiprobe("Datum;Betrag;Text\n01.02.2020;5,00;Brot\n02.02.2020;-3,00;Milch\n", true), eingebaute());
     QVERIFY(e.keine());
     QCOMPARE(erkennungsText(e, eingebaute()), u"Die Datei passt zu keinem bekannten Bankformat."_s);
+}
+
+void TstBankformaterkennung::nahBeiMehrAlsDerHaelfte_data()
+{
+    QTest::addColumn<QByteArray>("kopfzeile");
+    QTest::addColumn<bool>("nah");
+
+    QTest::newRow("drei von vier") << QByteArray("Datum;Betrag;Empfänger;Notiz") << true;
+    QTest::newRow("zwei von vier") << QByteArray("Datum;Betrag;Konto;Notiz") << false;
+    // All of the layout's columns, but as many of the file's besides.
+    QTest::newRow("vier von acht") << QByteArray("Datum;Betrag;Empfänger;Zweck;Konto;Notiz;Saldo;Kategorie")
+                                   << false;
+}
+
+// A file counts as near a layout only when most of the columns of both are
+// the same; otherwise it is unknown and read by what it holds.
+void TstBankformaterkennung::nahBeiMehrAlsDerHaelfte()
+{
+    QFETCH(QByteArray, kopfzeile);
+    QFETCH(bool, nah);
+    Bankformat format;
+    format.name = u"Vier Spalten"_s;
+    format.formular.text(Textfeld::ed_separator) = u";"_s;
+    format.erkennung.kopfzeile = QStringList { u"Datum"_s, u"Betrag"_s, u"Empfänger"_s, u"Zweck"_s };
+    const Erkennung e
+        = erkenne(dateiprobe(QByteArray(kopfzeile + "\n01.02.2020;5,00;a;b;c;d;e;f\n"), true), { format });
+    QCOMPARE(!e.keine(), nah);
 }
 
 void TstBankformaterkennung::nurDerAnfang()

@@ -49,6 +49,13 @@ const QByteArray testbank = "Name:Testbank\nEncoding:2\nSeparator:;\nDatum:3\nBe
 
 const QByteArray unbekannt = "Buchungstag;Empfänger;Umsatz\n02.01.2023;Bäckerei Müller;-4,50\n"
                              "03.01.2023;Stadtwerke;-60,00\n";
+const QByteArray unbekanntMitKomma = "Buchungstag,Empfänger,Umsatz\n02.01.2023,Bäckerei Müller,-4.50\n"
+                                     "03.01.2023,Stadtwerke,-60.00\n";
+const QByteArray lloyds
+    = "Transaction Date,Transaction Type,Sort Code,Account Number,Transaction Description,"
+      "Debit Amount,Credit Amount,Balance\n"
+      "31/01/2024,DEB,'11-22-33,12345678,TESCO STORES,12.50,,987.50\n"
+      "30/01/2024,FPI,'11-22-33,12345678,GEHALT,,1000.00,1000.00\n";
 
 void schreibe(const QString &pfad, const QByteArray &inhalt)
 {
@@ -81,6 +88,8 @@ private Q_SLOTS:
     void frageNachDemLaden_data();
     void frageNachDemLaden();
     void eingestelltFragtNicht();
+    void passendesFormularFragtNicht_data();
+    void passendesFormularFragtNicht();
     void sichernUndAnwenden();
     void fehlgeschlagenesLadenVergisstDieDatei();
     void datumsfolgeInDerEinstellungsdatei();
@@ -155,6 +164,7 @@ void TstFensterBankformat::frageNachDemLaden_data()
     QTest::addColumn<QString>("vermerk");
     // Read again in the layout's encoding, the file shows this text.
     QTest::addColumn<QString>("neuGelesen");
+    QTest::addColumn<QString>("trennzeichen");
 
     const QString dkbFrage
         = QStringLiteral("Die Datei sieht aus wie ein Kontoauszug im Format „DKB Girokonto "
@@ -165,20 +175,24 @@ void TstFensterBankformat::frageNachDemLaden_data()
     QTest::newRow("übernehmen") << dkb() << ""
                                 << "Übernehmen" << dkbFrage << jaNein << "9" << 2
                                 << "Bankformat „DKB Girokonto (seit 2023)“ erkannt und übernommen."
-                                << "Bäckerei Müller";
+                                << "Bäckerei Müller"
+                                << ";";
     QTest::newRow("so lassen") << dkb() << ""
                                << "So lassen" << dkbFrage << jaNein << "" << 0 << ""
-                               << "";
+                               << ""
+                               << ";";
     QTest::newRow("Frage geschlossen") << dkb() << ""
                                        << "" << dkbFrage << jaNein << "" << 0 << ""
-                                       << "";
+                                       << ""
+                                       << ";";
     QTest::newRow("eine Spalte mehr vorn")
         << dkb("\"Konto\";") << ""
         << "Übernehmen"
         << "Die Datei sieht aus wie ein Kontoauszug im Format „DKB Girokonto (seit 2023)“, aber: Spalte "
            "„Konto“ (Spalte 1) ist neu. Die Spalten und Einstellungen, die noch passen, übernehmen?"
         << jaNein << "10" << 2 << "Bankformat „DKB Girokonto (seit 2023)“ mit geänderten Spalten übernommen."
-        << "Bäckerei Müller";
+        << "Bäckerei Müller"
+        << ";";
     // The file's "Jänner" is UTF-8, which wins over easybank's Windows-1252.
     QTest::newRow("zwei der Form nach")
         << ohneKopf << ""
@@ -187,7 +201,16 @@ void TstFensterBankformat::frageNachDemLaden_data()
            "übernehmen?"
         << QStringList { "*Testbank", "easybank", "So lassen" } << "5" << 2
         << "Bankformat „easybank“ erkannt und übernommen."
-        << "Gehalt Jänner";
+        << "Gehalt Jänner"
+        << ";";
+    QTest::newRow("Komma, Bankformat erkannt")
+        << lloyds << ""
+        << "Übernehmen"
+        << "Die Datei enthält kein „;“, sie ist durch „,“ getrennt. Sie sieht aus wie ein Kontoauszug im "
+           "Format „Lloyds und Bank of Scotland (UK)“. Spalten und Einstellungen dafür übernehmen?"
+        << jaNein << "7" << 2 << "Bankformat „Lloyds und Bank of Scotland (UK)“ erkannt und übernommen."
+        << "TESCO STORES"
+        << ",";
     QTest::newRow("Vorschlag") << unbekannt << "7"
                                << "Übernehmen"
                                << "Die Datei passt zu keinem bekannten Bankformat, und die Spalten im "
@@ -197,11 +220,54 @@ void TstFensterBankformat::frageNachDemLaden_data()
                                   "Klient: Spalte 2 „Empfänger“, z.B. „Bäckerei Müller“\n\n"
                                   "Diese Spalten übernehmen?"
                                << jaNein << "3" << 2 << "Vorgeschlagene Spalten übernommen."
-                               << "Bäckerei Müller";
+                               << "Bäckerei Müller"
+                               << ";";
     QTest::newRow("Vorschlag abgelehnt") << unbekannt << "7"
                                          << "So lassen"
                                          << "" << jaNein << "7" << 0 << ""
-                                         << "";
+                                         << ""
+                                         << ";";
+    // A form that maps nothing yet gets the proposal too, in place of the
+    // question about the encoding.
+    QTest::newRow("Vorschlag, Formular leer")
+        << unbekannt << ""
+        << "Übernehmen"
+        << "Die Datei passt zu keinem bekannten Bankformat, und im Formular sind noch keine Spalten "
+           "eingetragen. Vorschlag:\n\n"
+           "Datum: Spalte 1 „Buchungstag“, z.B. „02.01.2023“\n"
+           "Betrag: Spalte 3 „Umsatz“, z.B. „-4,50“\n"
+           "Klient: Spalte 2 „Empfänger“, z.B. „Bäckerei Müller“\n\n"
+           "Diese Spalten übernehmen?"
+        << jaNein << "3" << 2 << "Vorgeschlagene Spalten übernommen."
+        << "Bäckerei Müller"
+        << ";";
+    // Two amount columns without a heading: which is the amount is in doubt.
+    QTest::newRow("Vorschlag mit Zweifel")
+        << QByteArray("02.01.2023;Bäckerei Müller;-4,50;12,00\n03.01.2023;Stadtwerke;-60,00;7,00\n") << ""
+        << "Übernehmen"
+        << "Die Datei passt zu keinem bekannten Bankformat, und im Formular sind noch keine Spalten "
+           "eingetragen. Vorschlag:\n\n"
+           "Datum: Spalte 1, z.B. „02.01.2023“\n"
+           "Betrag: Spalte 3, z.B. „-4,50“\n"
+           "Klient: Spalte 2, z.B. „Bäckerei Müller“\n"
+           "Kommentar 1: Spalte 2, z.B. „Bäckerei Müller“\n\n"
+           "Unsicher: Spalte 4 könnte ebenso der Betrag sein.\n\n"
+           "Diese Spalten übernehmen?"
+        << jaNein << "3" << 2 << "Vorgeschlagene Spalten übernommen."
+        << "Bäckerei Müller"
+        << ";";
+    QTest::newRow("Vorschlag mit Komma")
+        << unbekanntMitKomma << ""
+        << "Übernehmen"
+        << "Die Datei enthält kein „;“, sie ist durch „,“ getrennt. Sie passt zu keinem bekannten "
+           "Bankformat. Vorschlag:\n\n"
+           "Datum: Spalte 1 „Buchungstag“, z.B. „02.01.2023“\n"
+           "Betrag: Spalte 3 „Umsatz“, z.B. „-4.50“\n"
+           "Klient: Spalte 2 „Empfänger“, z.B. „Bäckerei Müller“\n\n"
+           "Diese Spalten übernehmen?"
+        << jaNein << "3" << 2 << "Vorgeschlagene Spalten übernommen."
+        << "Bäckerei Müller"
+        << ",";
 }
 
 void TstFensterBankformat::frageNachDemLaden()
@@ -215,6 +281,7 @@ void TstFensterBankformat::frageNachDemLaden()
     QFETCH(int, encoding);
     QFETCH(QString, vermerk);
     QFETCH(QString, neuGelesen);
+    QFETCH(QString, trennzeichen);
 
     f1->ed_betrag()->setText(betragVorher);
     plattform.frageAntworten = { antwort };
@@ -230,6 +297,8 @@ void TstFensterBankformat::frageNachDemLaden()
     QCOMPARE(f1->bankformatVermerk(), vermerk);
     if (!neuGelesen.isEmpty())
         QVERIFY(f1->auszug.zeilen.alsListe().join(u'\n').contains(neuGelesen));
+    QCOMPARE(f1->ed_separator()->text(), trennzeichen);
+    QCOMPARE(f1->auszug.trennzeichen, trennzeichen);
 }
 
 // Loaded again once the form is the layout, the file is only recognised,
@@ -257,6 +326,83 @@ void TstFensterBankformat::eingestelltFragtNicht()
     delete vorschau;
 }
 
+void TstFensterBankformat::passendesFormularFragtNicht_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<QString>("datum");
+    QTest::addColumn<QString>("betrag");
+    QTest::addColumn<QString>("klient");
+    QTest::addColumn<QString>("erkannt"); // the layout named, empty for none
+    QTest::addColumn<qint64>("statusspalte");
+
+    QTest::newRow("Bankformat erkannt") << dkb() << "1"
+                                        << "9"
+                                        << "5" << dkbName << qint64(3);
+    QTest::newRow("zwei der Form nach") << ohneKopf << "3"
+                                        << "5"
+                                        << "1"
+                                        << "" << qint64(0);
+    QTest::newRow("unbekannt") << unbekannt << "1"
+                               << "3"
+                               << "2"
+                               << "" << qint64(0);
+}
+
+// Columns of the user's own that fit the file stay, and so do both check
+// boxes: a recognised layout is only named, beside the file name and in the
+// preview, and applied when chosen from the menu.
+void TstFensterBankformat::passendesFormularFragtNicht()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, datum);
+    QFETCH(QString, betrag);
+    QFETCH(QString, klient);
+    QFETCH(QString, erkannt);
+    QFETCH(qint64, statusspalte);
+
+    // UTF-8, as the files are, so that no question about the encoding comes either.
+    f1->pop_Encoding()->setCurrentIndex(2);
+    f1->ed_datum()->setText(datum);
+    f1->ed_betrag()->setText(betrag);
+    f1->ed_klient()->setText(klient);
+    f1->chk_neg()->setChecked(true);
+    f1->chk_vz()->setChecked(true);
+    lade(inhalt);
+
+    QCOMPARE(plattform.fragen, QStringList());
+    QCOMPARE(plattform.meldungen, QStringList());
+    QCOMPARE(f1->ed_datum()->text(), datum);
+    QCOMPARE(f1->ed_betrag()->text(), betrag);
+    QCOMPARE(f1->ed_klient()->text(), klient);
+    QVERIFY(f1->chk_neg()->isChecked());
+    QVERIFY(f1->chk_vz()->isChecked());
+    // The layout's status rule comes along: which lines are not booked yet is the file's.
+    QCOMPARE(f1->formular().status.spalte, statusspalte);
+    if (erkannt.isEmpty()) {
+        QCOMPARE(f1->bankformatVermerk(), QString());
+        QCOMPARE(f1->StaticText3()->text(), QStringLiteral("auszug.csv"));
+        return;
+    }
+    const QString vermerk = u"Bankformat „" + erkannt
+        + u"“ erkannt; die Spalten im Formular passen und bleiben (Ablage → Bankformat anwenden übernimmt "
+          u"es).";
+    QCOMPARE(f1->bankformatVermerk(), vermerk);
+    QCOMPARE(f1->StaticText3()->text(), u"auszug.csv · " + erkannt);
+    QCOMPARE(f1->StaticText3()->toolTip(), vermerk);
+    Vorschau *vorschau = Vorschau::zeigen(*f1);
+    const QString zusammenfassung = vorschau->zusammenfassung()->text();
+    QVERIFY2(zusammenfassung.startsWith(vermerk + u' '), qPrintable(zusammenfassung));
+    delete vorschau;
+
+    // Applied from the menu, the layout leaves the check boxes it does not name.
+    f1->Event_EnableMenuItems();
+    item(Menü::instanz().AblageBankformatAnwenden(), erkannt)->trigger();
+    QCOMPARE(f1->bankformatVermerk(), u"Bankformat „" + erkannt + u"“ angewandt.");
+    QVERIFY(f1->chk_neg()->isChecked());
+    QVERIFY(f1->chk_vz()->isChecked());
+    QCOMPARE(f1->StaticText3()->text(), u"auszug.csv · " + erkannt);
+}
+
 void TstFensterBankformat::sichernUndAnwenden()
 {
     Menü &menue = Menü::instanz();
@@ -268,6 +414,9 @@ void TstFensterBankformat::sichernUndAnwenden()
     const QByteArray eigene
         = "Tag;Wer;Wieviel;Was\n05.02.2024;Baecker;-3,20;Brot\n06.02.2024;Kino;-9,00;Film\n";
     lade(eigene);
+    // The form mapped nothing: the load offered a proposal, left as it was.
+    QCOMPARE(plattform.fragen.size(), 1);
+    plattform = FakePlattform();
     f1->ed_datum()->setText(QStringLiteral("1"));
     f1->ed_betrag()->setText(QStringLiteral("3"));
     f1->ed_klient()->setText(QStringLiteral("2"));

@@ -48,6 +48,10 @@ void TstFensterKodierung::init()
     f1->show();
     QVERIFY(QTest::qWaitForWindowExposed(f1.get()));
     f1->Event_Open();
+    // Columns that fit the files: a form that maps none gets a proposal, which settles the encoding.
+    f1->ed_datum()->setText(QStringLiteral("1"));
+    f1->ed_betrag()->setText(QStringLiteral("3"));
+    f1->ed_klient()->setText(QStringLiteral("2"));
 }
 
 void TstFensterKodierung::cleanup()

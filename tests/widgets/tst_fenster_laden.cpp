@@ -339,13 +339,16 @@ void TstFensterLaden::beispielauszug()
     const QString beispiel
         = QStringLiteral(CSVIMPORT_FIXTURES "/../../docs/beispiel/kontoauszug-beispiel.csv");
     plattform.dateiAntworten = { beispiel };
+    plattform.frageAntworten = { QStringLiteral("Übernehmen") };
     QTest::mouseClick(f1->btn_datei(), Qt::LeftButton);
-    // Its euro signs are Windows-1252; ISO 8859-1, the form's default, has none.
-    QCOMPARE(plattform.protokoll,
-        QStringList({ "dialog",
-            "frage: Die Datei scheint WindowsANSI kodiert zu sein; eingestellt ist ISOLatin1. Mit "
-            "WindowsANSI neu "
-            "einlesen?" }));
+    // The form maps nothing yet: the columns are proposed, with the
+    // encoding. Its euro signs are Windows-1252; ISO 8859-1, the form's
+    // default, has none.
+    QCOMPARE(plattform.protokoll.size(), 2);
+    QVERIFY2(plattform.protokoll[1].startsWith(u"frage: Die Datei passt zu keinem bekannten Bankformat, und "
+                                               u"im Formular sind noch keine Spalten eingetragen."),
+        qPrintable(plattform.protokoll[1]));
+    QCOMPARE(f1->pop_Encoding()->currentIndex(), 5);
     QCOMPARE(f1->auszug.anz_zeilen, 7);
     QCOMPARE(f1->auszug.anz_spalten, 11);
     pruefeStimmigkeit();

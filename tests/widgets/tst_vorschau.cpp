@@ -86,13 +86,14 @@ void TstVorschau::lade(const QStringList &zeilen)
     f.close();
     f1->ed_separator()->setText(QStringLiteral(";"));
     f1->pop_Encoding()->setCurrentIndex(2);
-    plattform.dateiAntworten = { datei };
-    QTest::mouseClick(f1->btn_datei(), Qt::LeftButton);
+    // The columns come first: a form that maps nothing would get a proposal.
     f1->ed_datum()->setText(QStringLiteral("1"));
     f1->ed_betrag()->setText(QStringLiteral("2"));
     f1->ed_klient()->setText(QStringLiteral("3"));
     f1->ed_komm1()->setText(QStringLiteral("4"));
     f1->ed_komm2()->setText(QStringLiteral("5"));
+    plattform.dateiAntworten = { datei };
+    QTest::mouseClick(f1->btn_datei(), Qt::LeftButton);
 }
 
 void TstVorschau::ladeGross(int anzahl)
