@@ -3,6 +3,8 @@
 #include "statement/Camtpfade.h"
 #include "statement/Camtregeln.h"
 
+#include "text/Text.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QIODevice>
@@ -94,18 +96,7 @@ bool Leser::fuettere()
         // Without a declared encoding, bytes that are no UTF-8 are ISO 8859-1,
         // as FinTS delivers them.
         QByteArray pruefen = m_rest + stueck;
-        qsizetype schnitt = pruefen.size();
-        for (qsizetype i = 1; i <= 3 && i <= pruefen.size(); ++i) {
-            const uchar c = uchar(pruefen[pruefen.size() - i]);
-            if ((c & 0xC0) == 0xC0) {
-                const int laenge = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-                if (laenge > i)
-                    schnitt = pruefen.size() - i;
-                break;
-            }
-            if ((c & 0x80) == 0)
-                break;
-        }
+        const qsizetype schnitt = Text::utf8Schnitt(pruefen);
         if (!QUtf8StringView(pruefen.constData(), schnitt).isValidUtf8()) {
             m_latin1 = true;
             return false;
@@ -217,7 +208,7 @@ Umsatzkonto &Leser::kontoDesBlocks()
     QList<Umsatzkonto> &konten = m_dokument.konten;
     if (m_konto < 0) {
         const Camtblock &block = m_stand.block;
-        const QString kennung = Camtregeln::einzeilig(block.iban.isEmpty() ? block.kontoSonst : block.iban);
+        const QString kennung = einzeilig(block.iban.isEmpty() ? block.kontoSonst : block.iban);
         for (qsizetype i = 0; i < konten.size() && m_konto < 0; ++i)
             if (kontoOhneLeer(konten[i].kennung) == kontoOhneLeer(kennung))
                 m_konto = int(i);

@@ -124,34 +124,6 @@ QString tagText(const QString &datum)
     return treffer.captured(3) + u'.' + treffer.captured(2) + u'.' + treffer.captured(1);
 }
 
-void haengeZelleAn(QStringView text, QString &zeile)
-{
-    const qsizetype anfang = zeile.size();
-    zeile.resize(anfang + text.size());
-    QChar *aus = zeile.data() + anfang;
-    bool leer = true; // at the start, or after a blank
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            if (!leer)
-                *aus++ = u' ';
-            leer = true;
-            continue;
-        }
-        *aus++ = c == u'"' ? QChar(u'\'') : c;
-        leer = false;
-    }
-    if (aus > zeile.data() + anfang && aus[-1] == u' ')
-        --aus;
-    zeile.truncate(aus - zeile.data());
-}
-
-QString einzeilig(QStringView text)
-{
-    QString ergebnis;
-    haengeZelleAn(text, ergebnis);
-    return ergebnis;
-}
-
 Aufteilung teileAuf(const Camteintrag &e, std::optional<int> zeichen)
 {
     Aufteilung aufteilung;

@@ -82,12 +82,6 @@ std::optional<int> vorzeichen(QStringView zeichen);
 QString statusText(QStringView status);
 // "2023-06-20" (also the day of a date-time) as "20.06.2023"; anything else as written.
 QString tagText(const QString &datum);
-// One cell: white space runs (tabs and line breaks too) become one blank,
-// and a double quote a single one, since a cut honouring quotes would
-// otherwise join cells.
-void haengeZelleAn(QStringView text, QString &zeile);
-QString einzeilig(QStringView text);
-
 // One line an entry gives: the whole entry, or one payment of a batch.
 struct Posten
 {

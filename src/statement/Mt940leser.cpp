@@ -89,29 +89,6 @@ void haengeBetragAn(qint64 cent, QString &zeile)
 
 QString tagText(const QDate &datum) { return datum.toString(QStringLiteral("dd.MM.yyyy")); }
 
-// One cell: white space runs become one blank and a double quote a single
-// one, so that no cell cuts a line or joins cells.
-void haengeZelleAn(QStringView text, QString &zeile)
-{
-    const qsizetype anfang = zeile.size();
-    zeile.resize(anfang + text.size());
-    QChar *aus = zeile.data() + anfang;
-    bool leer = true;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            if (!leer)
-                *aus++ = u' ';
-            leer = true;
-            continue;
-        }
-        *aus++ = c == u'"' ? QChar(u'\'') : c;
-        leer = false;
-    }
-    if (aus > zeile.data() + anfang && aus[-1] == u' ')
-        --aus;
-    zeile.truncate(aus - zeile.data());
-}
-
 // Appends with room to spare: QByteArray's own append makes room for
 // exactly what it is given, and the table would be copied whole each time.
 void haengeUtf8An(QByteArray &ziel, QStringView text)

@@ -2,6 +2,8 @@
 
 #include "statement/Ofxsgml.h"
 
+#include "text/Text.h"
+
 #include <QBuffer>
 #include <QDate>
 #include <QIODevice>
@@ -96,36 +98,6 @@ Tag tagVon(QStringView name)
         if (t.name == name)
             return t.tag;
     return Tag::Sonst;
-}
-
-// One cell: white space runs become one blank, and a double quote a single
-// one, since a cut honouring quotes would otherwise join cells.
-void haengeZelleAn(QStringView text, QString &zeile)
-{
-    const qsizetype anfang = zeile.size();
-    zeile.resize(anfang + text.size());
-    QChar *aus = zeile.data() + anfang;
-    bool leer = true;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            if (!leer)
-                *aus++ = u' ';
-            leer = true;
-            continue;
-        }
-        *aus++ = c == u'"' ? QChar(u'\'') : c;
-        leer = false;
-    }
-    if (aus > zeile.data() + anfang && aus[-1] == u' ')
-        --aus;
-    zeile.truncate(aus - zeile.data());
-}
-
-QString einzeilig(QStringView text)
-{
-    QString ergebnis;
-    haengeZelleAn(text, ergebnis);
-    return ergebnis;
 }
 
 // "20240301", "20240301120000.000[-5:EST]" as "2024-03-01" into `aus`: the
@@ -706,18 +678,7 @@ public:
         }
         // A sequence cut at the piece's end waits for the next piece.
         const QByteArray pruefen = m_rest + stueck;
-        qsizetype schnitt = pruefen.size();
-        for (qsizetype i = 1; i <= 3 && i <= pruefen.size(); ++i) {
-            const uchar c = uchar(pruefen[pruefen.size() - i]);
-            if ((c & 0xC0) == 0xC0) {
-                const int laenge = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-                if (laenge > i)
-                    schnitt = pruefen.size() - i;
-                break;
-            }
-            if ((c & 0x80) == 0)
-                break;
-        }
+        const qsizetype schnitt = Text::utf8Schnitt(pruefen);
         if (!QUtf8StringView(pruefen.constData(), schnitt).isValidUtf8()) {
             leser.cp1252 = true;
             m_ende = true;

@@ -10,6 +10,34 @@ QStringList umsatzUeberschriften()
         QStringLiteral("Referenz"), QStringLiteral("Konto"), QStringLiteral("Auszug") };
 }
 
+void haengeZelleAn(QStringView text, QString &zeile)
+{
+    const qsizetype anfang = zeile.size();
+    zeile.resize(anfang + text.size());
+    QChar *aus = zeile.data() + anfang;
+    bool leer = true; // at the start, or after a blank
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (!leer)
+                *aus++ = u' ';
+            leer = true;
+            continue;
+        }
+        *aus++ = c == u'"' ? QChar(u'\'') : c;
+        leer = false;
+    }
+    if (aus > zeile.data() + anfang && aus[-1] == u' ')
+        --aus;
+    zeile.truncate(aus - zeile.data());
+}
+
+QString einzeilig(QStringView text)
+{
+    QString ergebnis;
+    haengeZelleAn(text, ergebnis);
+    return ergebnis;
+}
+
 QString echteReferenz(QStringView referenz)
 {
     const QStringView r = referenz.trimmed();

@@ -50,6 +50,12 @@ struct Umsatzinhalt
     QStringList hinweise; // about the files as a whole
 };
 
+// Appends `text` as one cell: white space runs become one blank and a double
+// quote a single one, so that no cell cuts a line or joins cells.
+void haengeZelleAn(QStringView text, QString &zeile);
+// The same as a cell of its own.
+QString einzeilig(QStringView text);
+
 // The bank's own reference as the journal knows a booking by it; empty for
 // none and for the placeholders "NONREF" and "NOTPROVIDED".
 QString echteReferenz(QStringView referenz);

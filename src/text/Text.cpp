@@ -160,4 +160,18 @@ QString anzeigeText(QStringView text)
     return anzeige;
 }
 
+qsizetype utf8Schnitt(QByteArrayView bytes)
+{
+    for (qsizetype i = 1; i <= 3 && i <= bytes.size(); ++i) {
+        const uchar c = uchar(bytes[bytes.size() - i]);
+        if ((c & 0xC0) == 0xC0) {
+            const int laenge = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            return laenge > i ? bytes.size() - i : bytes.size();
+        }
+        if ((c & 0x80) == 0)
+            break;
+    }
+    return bytes.size();
+}
+
 } // namespace Text

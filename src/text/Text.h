@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -35,6 +36,10 @@ double fuehrendeZahl(QStringView text);
 qint64 fuehrendeGanzzahl(QStringView text);
 
 QString ganzzahlAlsText(qint64 zahl);
+
+// How many bytes of `bytes` end with a whole UTF-8 sequence: a sequence cut
+// at the end of a piece read waits for the next piece.
+qsizetype utf8Schnitt(QByteArrayView bytes);
 
 // What a table cell or a text field shows of a text: its first
 // anzeigeZeichen characters and "…" when it is longer. Laying out millions of

@@ -8,6 +8,8 @@ class TstText : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void utf8Schnitt_data();
+    void utf8Schnitt();
     void gleich_data();
     void gleich();
     void position_data();
@@ -309,6 +311,28 @@ void TstText::vergleich()
     QVERIFY(Datum(-1, 12, 31) < Datum(0, 1, 1));
     const Datum jetzt = Datum::jetzt();
     QVERIFY(jetzt > Datum(2020, 1, 1));
+}
+
+void TstText::utf8Schnitt_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("schnitt");
+    QTest::newRow("leer") << QByteArray() << qsizetype(0);
+    QTest::newRow("ASCII") << QByteArray("abc") << qsizetype(3);
+    QTest::newRow("ä ganz") << QByteArray("a\xC3\xA4") << qsizetype(3);
+    QTest::newRow("ä halb") << QByteArray("a\xC3") << qsizetype(1);
+    QTest::newRow("€ nach zwei Bytes") << QByteArray("a\xE2\x82") << qsizetype(1);
+    QTest::newRow("Emoji nach drei Bytes") << QByteArray("\xF0\x9F\x98") << qsizetype(0);
+    QTest::newRow("Emoji ganz") << QByteArray("\xF0\x9F\x98\x80") << qsizetype(4);
+    // Not UTF-8 at all: the caller's check tells that, not the cut.
+    QTest::newRow("Folgebytes allein") << QByteArray("a\x80\x80\x80\x80") << qsizetype(5);
+}
+
+void TstText::utf8Schnitt()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, schnitt);
+    QCOMPARE(Text::utf8Schnitt(bytes), schnitt);
 }
 
 QTEST_APPLESS_MAIN(TstText)
