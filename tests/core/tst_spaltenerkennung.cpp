@@ -158,6 +158,23 @@ void TstSpaltenerkennung::erkennung_data()
         << QByteArray("Datum;Description;Description 1;Betrag\n02.01.2024;Konto;Bäcker;-4,50\n"
                       "03.01.2024;Konto;Arbeitgeber;2.500,00\n04.01.2024;Konto;Stadtwerke;-80,00\n")
         << false << QStringList { u"denselben Text"_s };
+    QTest::newRow("Daten JJJJMMTT unter „Datum“")
+        << QByteArray("Datum;Empfänger;Referenz;Betrag\n20240102;Bäcker;20240105;-4,50\n"
+                      "20240103;Arbeitgeber;20240107;2.500,00\n")
+        << false << QStringList { u"Spalte 3 „Referenz“ halten beide Daten"_s };
+    QTest::newRow("Daten JJJJMMTT, Nummer daneben")
+        << QByteArray("Buchungsdatum;Empfänger;Referenz;Betrag\n20240102;Bäcker;77120431;-4,50\n"
+                      "20240103;Arbeitgeber;10000001;2.500,00\n")
+        << true << zwei;
+    QTest::newRow("Daten TT-MM-JJJJ")
+        << QByteArray("Date,Payee,Amount\n02-01-2024,Bäcker,-4.50\n03-01-2024,Arbeitgeber,2500.00\n") << true
+        << zwei;
+    QTest::newRow("achtstellige Zahlen ohne Kopfzeilenwort")
+        << QByteArray("Nr;Empfänger;Betrag\n20240102;Bäcker;-4,50\n20240103;Arbeitgeber;2.500,00\n") << false
+        << QStringList { u"achtstellige Zahlen"_s };
+    QTest::newRow("JJJJMMTT außerhalb 1990–2099 ist kein Datum")
+        << QByteArray("Datum;Empfänger;Betrag\n18990102;Bäcker;-4,50\n18990103;Arbeitgeber;2.500,00\n")
+        << false << QStringList { u"Keine Zeile sieht aus wie eine Buchung"_s };
     QTest::newRow("keine Buchungszeile") << QByteArray("Name;Ort\nAnna;Berlin\n") << false
                                          << QStringList { u"Keine Zeile sieht aus wie eine Buchung"_s };
 }
