@@ -21,6 +21,8 @@ private Q_SLOTS:
     void unbekannt_data();
     void unbekannt();
     void beinaheErkannt();
+    void allesVorgemerkt_data();
+    void allesVorgemerkt();
     void nachName();
     void unbekannterName();
     void setNachDemFormat();
@@ -269,6 +271,37 @@ void TstBatchBankformat::beinaheErkannt()
     for (const QString &zeile : bekannt.ausgabe.split(u'\n', Qt::SkipEmptyParts))
         soll << zeile.section(u'\t', 0, 5);
     QCOMPARE(ist, soll);
+}
+
+void TstBatchBankformat::allesVorgemerkt_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<QString>("meldung");
+
+    QFile camt(fixture(u"camt-vorgemerkt.xml"_s));
+    QVERIFY(camt.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = camt.readAll();
+    QTest::newRow("camt.052, alle vorgemerkt")
+        << QByteArray(inhalt).replace("<Sts>BOOK</Sts>", "<Sts>PDNG</Sts>")
+        << u"Nichts zu buchen: alle 3 Umsätze der Datei sind vorgemerkt, von der Bank noch nicht gebucht."_s;
+    QFile mt940(QStringLiteral(CSVIMPORT_FIXTURES "/mt940/girokonto.sta"));
+    QVERIFY(mt940.open(QIODevice::ReadOnly));
+    QTest::newRow("MT942")
+        << mt940.readAll().replace("{2:I940", "{2:I942")
+        << u"Nichts zu buchen: alle 3 Umsätze der Datei sind vorgemerkt, von der Bank noch nicht gebucht."_s;
+}
+
+// A report of pending entries only: nothing booked, said as such, not as a
+// column that holds no date.
+void TstBatchBankformat::allesVorgemerkt()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, meldung);
+    const Lauf lauf = probelauf({ u"--layout"_s, u"auto"_s, schreibe(u"bericht.xml"_s, inhalt) });
+    QVERIFY2(lauf.fehler.contains(meldung), qPrintable(lauf.fehler));
+    QVERIFY2(!lauf.fehler.contains(u"kein Datum"_s), qPrintable(lauf.fehler));
+    QCOMPARE(lauf.ausgabe, QString());
+    QCOMPARE_NE(lauf.status, 0);
 }
 
 void TstBatchBankformat::nachName()
