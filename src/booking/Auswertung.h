@@ -52,7 +52,8 @@ inline constexpr std::size_t anzahlAuslassungen = 0
     ;
 
 // Whether the run read the line's fields: not before the start marker, not
-// after the end marker, nor for a line of another table there.
+// after the end marker. A line of another table outside the booked one is
+// left out as pending with no fields either.
 inline bool mitTexten(Auslassung auslassung)
 {
     return auslassung != Auslassung::VorDatenanfang && auslassung != Auslassung::NachDatenende;
