@@ -71,10 +71,9 @@ QString optionen(const Vorschlag &vorschlag)
 }
 
 // No layout fits: the columns read off the file, applied only when sure.
-std::optional<int> wendeSpaltenAn(
-    const Dateiprobe &probe, Importformular &formular, FILE *fehler, bool &erkannt)
+std::optional<int> wendeSpaltenAn(const Spaltenerkennung &spalten, const Dateiprobe &probe,
+    Importformular &formular, FILE *fehler, bool &erkannt)
 {
-    const Spaltenerkennung spalten = erkenneSpalten(probe);
     meldung(fehler, spalten.zusammenfassung());
     if (!spalten.sicher) {
         if (!spalten.vorschlag.leer()) {
@@ -124,10 +123,19 @@ std::optional<int> wendeBankformatAn(
     if (automatisch) {
         const Erkennung erkennung = erkenne(probe.wert(), bankformate.formate);
         if (erkennung.keine())
-            return wendeSpaltenAn(probe.wert(), formular, fehler, erkannt);
+            return wendeSpaltenAn(erkenneSpalten(probe.wert()), probe.wert(), formular, fehler, erkannt);
         if (!erkennung.eindeutig()) {
             QString text = erkennungsText(erkennung, bankformate.formate);
-            if (erkennung.keine() || erkennung.treffer.front().passung == Passung::Aehnlich)
+            const bool aehnlich = erkennung.treffer.front().passung == Passung::Aehnlich;
+            if (aehnlich) {
+                // Only a near match: read like a file no layout fits, when
+                // its columns are sure.
+                if (const Spaltenerkennung spalten = erkenneSpalten(probe.wert()); spalten.sicher) {
+                    meldung(fehler, text + QStringLiteral(" Es wird kein Bankformat angewandt."));
+                    return wendeSpaltenAn(spalten, probe.wert(), formular, fehler, erkannt);
+                }
+            }
+            if (aehnlich)
                 text += QStringLiteral(" Es wird kein Bankformat angewandt. Ein Bankformat lässt sich mit "
                                        "--layout NAME wählen (--layouts listet sie), Spalten für die Datei "
                                        "schlägt --propose vor.");

@@ -34,6 +34,26 @@ qint64 startzeile(const Zeilenliste &zeilen, qint64 anzahl, QStringView marke)
     return 0;
 }
 
+// The first line after the first start marker that begins with a layout's
+// end marker (without quotes and leading blanks), `anzahl` when none does.
+// Counted from the first start marker: a file may list the bookings to come
+// above the booked ones, under the same heading and a title like the marker.
+qint64 endzeile(const Zeilenliste &zeilen, qint64 anzahl, QStringView startmarke, QStringView marke)
+{
+    if (marke.isEmpty())
+        return anzahl;
+    QString zeile;
+    QString puffer;
+    bool begonnen = startmarke.isEmpty();
+    for (qint64 i = 0; i < anzahl; ++i) {
+        const QStringView text = Feldschnitt::ohneQuotes(zeilen.lesen(i, zeile), puffer);
+        if (begonnen && i > 0 && text.trimmed().startsWith(marke))
+            return i;
+        begonnen = begonnen || Text::enthaelt(text, startmarke);
+    }
+    return anzahl;
+}
+
 void zeilenanfang(Buchung &buchung)
 {
     setzeText(buchung.betrag, u"0000");
@@ -155,7 +175,10 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
     std::optional<Datum> buchungsdatum; // the day `datum` holds
     Zeilenfelder felder(auszug.anz_spalten);
     const Datumsbereich bereich = datumsbereich(formular, eingabe.jetzt);
-    const qint64 start = startzeile(auszug.zeilen, anzahl, formular.text(Textfeld::ed_startpos));
+    // The table: from the last start marker before its end.
+    const qint64 ende
+        = endzeile(auszug.zeilen, anzahl, formular.text(Textfeld::ed_startpos), formular.datenende);
+    const qint64 start = startzeile(auszug.zeilen, ende, formular.text(Textfeld::ed_startpos));
     // One pass before the run, touching every line once: how "/" dates are
     // read, and the field count a line is compared with.
     const Feldschnitt schnitt(auszug.trennzeichen);
@@ -173,7 +196,7 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
         feldanzahlen.zaehle(n);
         const bool mitStatus = statusregel.spalte >= 1 && statusregel.spalte <= n;
         // A line without a "/" has no "/" date.
-        const bool mitSchraegstrich = i >= start && z.datum >= 1
+        const bool mitSchraegstrich = i >= start && i < ende && z.datum >= 1
             && schraegstriche.folge() != Schraegstrichfolge::TagZuerst && bytes.contains('/');
         bool nichtGebucht = false;
         if (mitStatus || mitSchraegstrich) {
@@ -183,7 +206,7 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
             if (mitSchraegstrich)
                 schraegstriche.pruefe(feldAn(zeile, schnitt, z.datum, ohneQuotes));
         }
-        if (i >= start && !nichtGebucht)
+        if (i >= start && i < ende && !nichtGebucht)
             inhalt.zaehle(n);
     }
     const bool tagZuerst = formular.datumsfolge == Datumsfolge::Automatisch
@@ -192,7 +215,7 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
     const QString &datumsform = formular.datumsformat;
     const bool mitKennzeichen = !formular.sollkennzeichen.isEmpty() || !formular.habenkennzeichen.isEmpty();
     if (Ergebnis<void> geprueft
-        = inhalt.pruefen(auszug, schnitt, start, anzahl, tagZuerst, statusregel, datumsform);
+        = inhalt.pruefen(auszug, schnitt, start, ende, tagZuerst, statusregel, datumsform);
         !geprueft.ok())
         return geprueft.fehler();
     const Schraegstrichfolge folge = schraegstriche.folge();
@@ -200,14 +223,37 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
 
     const bool nulImFormular = eingabe.konto.contains(QChar(0)) || z.spaltenname.contains(QChar(0));
     Buchung buchung;
+    // A line of the other table of a file with two (bookings to come beside
+    // the booked ones): the booked table's field count and a date under the
+    // date column. Above the booked table only below a heading like its own.
+    const qint64 tabellenfelder = feldanzahlen.haeufigste();
+    const auto andereTabelle = [&](qint64 i) {
+        const QStringView zeile = auszug.zeilen.lesen(i, puffer);
+        if (std::min<qint64>(auszug.anz_spalten, schnitt.anzahl(auszug.zeilen.bytes(i))) != tabellenfelder)
+            return false;
+        felder.fuellen(zeile, auszug.trennzeichen);
+        if (!felder.vorhanden(z.datum))
+            return false;
+        Datum gelesen;
+        return datumsform.isEmpty() ? liesKalenderdatum(felder.feld(z.datum), gelesen, tagZuerst)
+                                    : liesDatumsform(felder.feld(z.datum), datumsform, gelesen);
+    };
+    qint64 obereTabelle = -1;
+    for (qint64 i = start - 1; i >= 0 && obereTabelle < 0; --i) {
+        QString ohne;
+        if (Text::enthaelt(Feldschnitt::ohneQuotes(auszug.zeilen.lesen(i, puffer), ohne),
+                formular.text(Textfeld::ed_startpos)))
+            obereTabelle = i;
+    }
     for (qint64 i = 0; i < start; ++i) {
-        if (!besuch({ i + 1, Auslassung::VorDatenanfang, buchung }))
+        const bool vorgemerkt = obereTabelle >= 0 && i > obereTabelle && andereTabelle(i);
+        if (!besuch({ i + 1, vorgemerkt ? Auslassung::Vorgemerkt : Auslassung::VorDatenanfang, buchung }))
             return folge;
     }
 
     Buchungsrichtung richtung(
         { eingabe.konto, formular.chk_neg, formular.chk_vz, eingabe.finoxabuchungsliste, z.sollEingetragen });
-    for (qint64 i = start; i < anzahl; ++i) {
+    for (qint64 i = start; i < ende; ++i) {
         zeilenanfang(buchung);
         const Datum arbeitsdatumVorher = arbeitsdatum;
         const std::optional<Datum> buchungsdatumVorher = buchungsdatum;
@@ -296,6 +342,12 @@ Ergebnis<Schraegstrichfolge> auswerten(const Laufeingabe &eingabe, const Zeilenb
             felder.feld(z.komm3), felder.feld(z.komm4) };
         if (!besuch({ i + 1, auslassung, buchung, std::move(hinweis.text), hinweis.arten,
                 felder.feld(auszug.referenzspalte), zeile, quellen, kommentarteile }))
+            return folge;
+    }
+    buchung = Buchung();
+    for (qint64 i = ende; i < anzahl; ++i) {
+        const Auslassung grund = andereTabelle(i) ? Auslassung::Vorgemerkt : Auslassung::NachDatenende;
+        if (!besuch({ i + 1, grund, buchung }))
             return folge;
     }
     return folge;
@@ -538,8 +590,8 @@ void Auswertung::besuchen(const Zeilenbesuch &besuch) const
     const auto &felder = buchungsfelder();
     for (std::size_t i = 0; i < m_saetze.size(); ++i) {
         const Satz &satz = m_saetze[i];
-        // Before the start marker no step read the line.
-        const QStringView zeile = satz.auslassung == Auslassung::VorDatenanfang
+        // Outside the table no step read the line.
+        const QStringView zeile = !mitTexten(satz.auslassung)
             ? QStringView()
             : m_auszug->zeilen.lesen(qsizetype(i), zeilenpuffer);
         for (std::size_t k = 0; k < felder.size(); ++k)

@@ -31,6 +31,7 @@ struct Laufeingabe
 #define AUSLASSUNGEN(X)                                                                                      \
     X(Keine, u"") /* the line is handed over */                                                             \
     X(VorDatenanfang, u"vor Datenanfang") /* before the line holding the start marker */                    \
+    X(NachDatenende, u"nach Datenende") /* from the line a layout's "Datenende:" names on */                 \
     X(AusserhalbDatumsbereich, u"außerhalb des Datumsbereichs") /* outside "Datum von" … "Datum bis" */     \
     X(KeinSollUmsatz, u"kein Soll-Umsatz") /* not a debit while only negative amounts are imported */      \
     X(KeineUmsatzzeile, u"keine Umsatzzeile") /* neither a date nor an amount: a heading, footer, blank */  \
@@ -49,6 +50,14 @@ inline constexpr std::size_t anzahlAuslassungen = 0
     AUSLASSUNGEN(AUSLASSUNG_ZAEHLEN)
 #undef AUSLASSUNG_ZAEHLEN
     ;
+
+// Whether the run read the line's fields: not before the start marker, not
+// after the end marker. A line of another table outside the booked one is
+// left out as pending with no fields either.
+inline bool mitTexten(Auslassung auslassung)
+{
+    return auslassung != Auslassung::VorDatenanfang && auslassung != Auslassung::NachDatenende;
+}
 
 // The German reason, as the preview and the summaries show it; empty for Keine.
 QString auslassungsText(Auslassung auslassung);

@@ -54,13 +54,13 @@ void Buchungsvorschau::aufnehmen(const Zeilenauswertung &z, QStringView konto)
     Satz satz {};
     satz.zeile = z.zeile;
     satz.auslassung = z.auslassung;
-    // Before the start marker the run has not begun: there is no record yet.
-    const bool mitTexten = z.auslassung != Auslassung::VorDatenanfang;
-    satz.richtung = mitTexten ? richtungAus(z.buchung, konto) : Richtung::Keine;
+    // Outside the table the run has not read the line: there is no record.
+    const bool texte = mitTexten(z.auslassung);
+    satz.richtung = texte ? richtungAus(z.buchung, konto) : Richtung::Keine;
 
     const auto &felder = buchungsfelder();
     qsizetype laenge = z.hinweis.size();
-    if (mitTexten)
+    if (texte)
         for (const Buchungsfeldangabe &feld : felder)
             laenge += (z.buchung.*feld.text).size();
     if (m_bloecke.empty() || m_bloecke.back().capacity() - m_bloecke.back().size() < laenge) {
@@ -71,7 +71,7 @@ void Buchungsvorschau::aufnehmen(const Zeilenauswertung &z, QStringView konto)
     satz.block = quint32(m_bloecke.size() - 1);
     satz.anfang = quint32(block.size());
     for (int k = 0; k < anzahlBuchungsfelder; ++k) {
-        if (mitTexten)
+        if (texte)
             block += z.buchung.*felder[std::size_t(k)].text;
         satz.ende[std::size_t(k)] = quint32(block.size() - satz.anfang);
     }
@@ -98,7 +98,7 @@ QStringView Buchungsvorschau::stueck(qint64 i, int k) const
 
 QString Buchungsvorschau::umsatz(qint64 i) const
 {
-    if (auslassung(i) == Auslassung::VorDatenanfang)
+    if (!mitTexten(auslassung(i)))
         return {};
     const QStringView betrag = text(i, Buchungsfeld::betrag);
     if (auslassung(i) == Auslassung::Keine && bleibtUngebucht(betrag))

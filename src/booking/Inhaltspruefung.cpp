@@ -98,6 +98,7 @@ Ergebnis<void> Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldsch
     Befund ohneDatum;
     Befund ohneBetrag;
     qint64 gesehen = 0;
+    qint64 vorgemerkt = 0;
     for (qint64 i = start; i < anzahl; ++i) {
         const QStringView zeile = auszug.zeilen.lesen(i, zeilenpuffer);
         const qint64 n = feldanzahl(zeile, schnitt, auszug.anz_spalten);
@@ -106,8 +107,10 @@ Ergebnis<void> Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldsch
         const auto feld = [&](qint64 s, QString &puffer) {
             return s >= 1 && s <= n ? feldAn(zeile, schnitt, s, puffer) : QStringView();
         };
-        if (status.spalte >= 1 && status.laesstAus(feld(status.spalte, statuspuffer)))
+        if (status.spalte >= 1 && status.laesstAus(feld(status.spalte, statuspuffer))) {
+            ++vorgemerkt;
             continue;
+        }
         const bool ersteZeile = ++gesehen == 1;
         const QStringView datumsfeld = feld(m_z.datum, datumspuffer);
         const QStringView betragsfeld = feld(m_z.betrag, betragspuffer);
@@ -145,5 +148,16 @@ Ergebnis<void> Inhaltspruefung::pruefen(const Kontoauszug &auszug, const Feldsch
     }
     if (saetze.isEmpty())
         return {};
+    // Every entry still to be booked by the bank, only the table's heading
+    // left: nothing to book, and no column at fault.
+    const bool keineBuchungszeile = (!datumGeprueft || ohneDatum.fehlend == gesehen)
+        && (!betragGeprueft || ohneBetrag.fehlend == gesehen);
+    if (vorgemerkt > 0 && keineBuchungszeile)
+        return Fehler { vorgemerkt == 1
+                ? QStringLiteral("Nichts zu buchen: der einzige Umsatz der Datei ist vorgemerkt, von der "
+                                 "Bank noch nicht gebucht.")
+                : QStringLiteral("Nichts zu buchen: alle %1 Umsätze der Datei sind vorgemerkt, von der Bank "
+                                 "noch nicht gebucht.")
+                      .arg(vorgemerkt) };
     return Fehler { saetze.join(u' ') };
 }

@@ -200,6 +200,7 @@ Importformular Fenster1::formular() const
     formular.datumsfolge = m_datumsfolge;
     formular.status = m_status;
     formular.datumsformat = m_datumsformat;
+    formular.datenende = m_datenende;
     formular.sollkennzeichen = m_sollkennzeichen;
     formular.habenkennzeichen = m_habenkennzeichen;
     return formular;
@@ -221,6 +222,7 @@ void Fenster1::setzeFormular(const Importformular &formular)
     m_datumsfolge = formular.datumsfolge;
     m_status = formular.status;
     m_datumsformat = formular.datumsformat;
+    m_datenende = formular.datenende;
     m_sollkennzeichen = formular.sollkennzeichen;
     m_habenkennzeichen = formular.habenkennzeichen;
     Menü::instanz().Datumsfolgeitem(m_datumsfolge)->setChecked(true);

@@ -214,8 +214,9 @@ private:
     Datumsfolge m_datumsfolge = Datumsfolge::Automatisch;
     Statusregel m_status;
     // What only a layout sets besides the status rule: its date form and its
-    // debit and credit indicators.
+    // debit and credit indicators, where its table ends.
     QString m_datumsformat;
+    QString m_datenende;
     QStringList m_sollkennzeichen;
     QStringList m_habenkennzeichen;
     Dateiprobe m_dateiprobe; // the start of the file loaded last

@@ -68,6 +68,7 @@ bool Fenster1::bankformatNachDemLaden()
         const Importformular &datei = frage.erkannt->formular;
         mitStatus.status = datei.status;
         mitStatus.datumsformat = datei.datumsformat;
+        mitStatus.datenende = datei.datenende;
         mitStatus.sollkennzeichen = datei.sollkennzeichen;
         mitStatus.habenkennzeichen = datei.habenkennzeichen;
         setzeFormular(mitStatus);

@@ -156,6 +156,9 @@ struct Importformular
     QString datumsformat;
     QStringList sollkennzeichen;
     QStringList habenkennzeichen;
+    // The text a line of the table starts with that ends the booked table
+    // (a second table's title, a footer); empty: the table runs to the end.
+    QString datenende;
 
     QString &text(Textfeld feld) { return texte[static_cast<int>(feld)]; }
     const QString &text(Textfeld feld) const { return texte[static_cast<int>(feld)]; }

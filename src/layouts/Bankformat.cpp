@@ -150,6 +150,8 @@ Ergebnis<Bankformat> leseBankformat(QByteArrayView inhalt, const QString &datein
                 return Fehler { fehlerhaft(dateiname, nummer,
                     QStringLiteral("Datumsformat „%1“ gibt es nicht (z.B. TT.MM.JJJJ, JJJJMMTT, TT-MM-JJJJ).")
                         .arg(wert.trimmed())) };
+        } else if (gleich(u"Datenende")) {
+            format.formular.datenende = wert.trimmed();
         } else if (gleich(u"Sollkennzeichen")) {
             format.formular.sollkennzeichen << wert.trimmed();
         } else if (gleich(u"Habenkennzeichen")) {
@@ -226,6 +228,8 @@ QByteArray bankformatText(const Bankformat &format)
     zeile(u"Datumsfolge", datumsfolgeText(f.datumsfolge));
     if (!f.datumsformat.isEmpty())
         zeile(u"Datumsformat", f.datumsformat);
+    if (!f.datenende.isEmpty())
+        zeile(u"Datenende", f.datenende);
     for (const QString &wert : f.sollkennzeichen)
         zeile(u"Sollkennzeichen", wert);
     for (const QString &wert : f.habenkennzeichen)
@@ -284,6 +288,7 @@ void wendeAn(const Bankformat &format, Importformular &formular)
     formular.datumsfolge = format.formular.datumsfolge;
     formular.status = format.formular.status;
     formular.datumsformat = format.formular.datumsformat;
+    formular.datenende = format.formular.datenende;
     formular.sollkennzeichen = format.formular.sollkennzeichen;
     formular.habenkennzeichen = format.formular.habenkennzeichen;
 }

@@ -37,6 +37,7 @@ bool istEingestellt(const Bankformat &format, const Importformular &formular)
     // What the settings file does not keep comes with the layout each time.
     mitFormat.status = formular.status;
     mitFormat.datumsformat = formular.datumsformat;
+    mitFormat.datenende = formular.datenende;
     mitFormat.sollkennzeichen = formular.sollkennzeichen;
     mitFormat.habenkennzeichen = formular.habenkennzeichen;
     return mitFormat == formular;

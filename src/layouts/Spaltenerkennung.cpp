@@ -1,5 +1,6 @@
 #include "layouts/Spaltenerkennung.h"
 
+#include "booking/Datumsschritt.h"
 #include "layouts/Tabellenbild.h"
 #include "statement/Feldschnitt.h"
 #include "text/Datum.h"
@@ -143,6 +144,62 @@ std::optional<Datum> datumAus(QStringView zelle, Datumsfolge folge)
     return ergebnis;
 }
 
+// Dates some banks write that the cell kinds do not take: "20200131" reads
+// as a number, "31-01-2020" by the "-" rule as the year 31. Such cells are
+// seen as "31.01.2020", and the form of each is kept for the layout.
+struct Datumsformen
+{
+    Dateiprobe probe; // the probe with those cells rewritten
+    QHash<std::pair<qsizetype, qsizetype>, QString> form; // (line, column) -> form
+};
+
+QString datumsformDerZelle(QStringView zelle, QString &umgeschrieben)
+{
+    static const QRegularExpression acht(QStringLiteral("^\\d{8}$"));
+    static const QRegularExpression strich(QStringLiteral("^\\d{1,2}-\\d{1,2}-\\d{4}$"));
+    const QString text = zelle.trimmed().toString();
+    QString form;
+    if (acht.match(text).hasMatch())
+        form = QStringLiteral("JJJJMMTT");
+    else if (strich.match(text).hasMatch())
+        form = QStringLiteral("TT-MM-JJJJ");
+    Datum d;
+    // A plausible year only: "20991231" may be a number as well.
+    if (form.isEmpty() || !liesDatumsform(text, form, d) || d.jahr() < 1990 || d.jahr() > 2099)
+        return QString();
+    umgeschrieben = d.alsText();
+    return form;
+}
+
+Datumsformen datumsformen(const Dateiprobe &probe, const QString &trennzeichen)
+{
+    Datumsformen ergebnis { probe, {} };
+    const qsizetype anzahl = std::min(probe.zeilen.size(), bildzeilen);
+    for (qsizetype i = 0; i < anzahl; ++i) {
+        // A record over several lines stays as it is.
+        if (probe.zeilen[i].count(u'"') % 2 == 1)
+            continue;
+        QStringList z = zellen(probe.zeilen[i], trennzeichen);
+        bool geaendert = false;
+        for (qsizetype k = 0; k < z.size(); ++k) {
+            QString neu;
+            const QString form = datumsformDerZelle(z[k], neu);
+            if (form.isEmpty())
+                continue;
+            ergebnis.form.insert({ i, k }, form);
+            z[k] = neu;
+            geaendert = true;
+        }
+        if (!geaendert)
+            continue;
+        for (QString &zelle : z)
+            if (zelle.contains(trennzeichen) || zelle.contains(u'"'))
+                zelle = u'"' + QString(zelle).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+        ergebnis.probe.zeilen[i] = z.join(trennzeichen);
+    }
+    return ergebnis;
+}
+
 qsizetype spalteVon(const Importformular &f, Textfeld feld)
 {
     return Text::fuehrendeGanzzahl(f.text(feld).trimmed()) - 1;
@@ -151,8 +208,9 @@ qsizetype spalteVon(const Importformular &f, Textfeld feld)
 class Pruefung
 {
 public:
-    Pruefung(const Tabellenbild &bild, Spaltenerkennung &e)
+    Pruefung(const Tabellenbild &bild, const Datumsformen &formen, Spaltenerkennung &e)
         : m_bild(bild)
+        , m_formen(formen)
         , m_e(e)
         , m_f(e.vorschlag.formular)
     {
@@ -232,6 +290,7 @@ public:
                     "das Buchungsdatum ist, bleibt offen.")
                             .arg(name(d), name(k)));
         }
+        datumsform(d);
         bool schraegstrich = false;
         for (const qsizetype i : std::as_const(m_zeilen)) {
             const QString z = zelle(i, d);
@@ -245,6 +304,46 @@ public:
         }
         if (schraegstrich && m_f.datumsfolge == Datumsfolge::Automatisch)
             zweifel(QStringLiteral("Ob in %1 der Tag oder der Monat vorn steht, zeigt keine Zeile.")
+                        .arg(name(d)));
+    }
+
+    // A form the cell kinds do not take goes into the layout, one form for
+    // the booking and the value date. Eight digits are a date only where the
+    // heading says so.
+    void datumsform(qsizetype d)
+    {
+        const auto formDerSpalte = [&](qsizetype k, QString &form) {
+            bool erste = true;
+            for (const qsizetype i : std::as_const(m_zeilen)) {
+                if (zelle(i, k).isEmpty())
+                    continue;
+                const QString f = m_formen.form.value({ i, k });
+                if (!erste && f != form)
+                    return false;
+                form = f;
+                erste = false;
+            }
+            return true;
+        };
+        QString form;
+        if (!formDerSpalte(d, form)) {
+            zweifel(QStringLiteral("%1 hält Daten in mehr als einer Form.").arg(name(d)));
+            return;
+        }
+        const qsizetype v = spalteVon(m_f, ed_valuta);
+        QString valutaform = form;
+        if (v >= 0 && (!formDerSpalte(v, valutaform) || valutaform != form)) {
+            zweifel(QStringLiteral("%1 und %2 schreiben Daten in verschiedener Form.").arg(name(d), name(v)));
+            return;
+        }
+        if (form.isEmpty())
+            return;
+        m_f.datumsformat = form;
+        const QString h = einfach(m_bild.ueberschrift(d));
+        if (form == u"JJJJMMTT" && datumsrolle(m_bild.ueberschrift(d)) == Datumsrolle::Neutral
+            && !enthaeltEines(h, { u"datum", u"date", u"dato", u"dag", u"tag", u"paiva" }))
+            zweifel(QStringLiteral("%1 hält achtstellige Zahlen; ob es Daten (JJJJMMTT) sind, sagt die "
+                                   "Kopfzeile nicht.")
                         .arg(name(d)));
     }
 
@@ -610,6 +709,7 @@ private:
     }
 
     const Tabellenbild &m_bild;
+    const Datumsformen &m_formen;
     Spaltenerkennung &m_e;
     Importformular &m_f;
     qsizetype m_feldanzahl = 0;
@@ -659,13 +759,15 @@ QString Spaltenerkennung::zusammenfassung() const
 Spaltenerkennung erkenneSpalten(const Dateiprobe &probe)
 {
     Spaltenerkennung e;
-    const Tabellenbild bild = tabellenbild(probe, vermutetesTrennzeichen(probe));
+    const QString trennzeichen = vermutetesTrennzeichen(probe);
+    const Datumsformen formen = datumsformen(probe, trennzeichen);
+    const Tabellenbild bild = tabellenbild(formen.probe, trennzeichen);
     e.vorschlag = schlageVor(bild, probe.encoding);
     if (e.vorschlag.leer()) {
         e.zweifel << QStringLiteral("Keine Zeile sieht aus wie eine Buchung mit Datum und Betrag.");
         return e;
     }
-    Pruefung pruefung(bild, e);
+    Pruefung pruefung(bild, formen, e);
     pruefung.vorspann(probe);
     pruefung.status();
     pruefung.datum();

@@ -34,6 +34,7 @@ Bankformat vollesFormat()
     f.formular.chk_vz = true;
     f.formular.chk_neg = true;
     f.formular.datumsfolge = Datumsfolge::TagZuerst;
+    f.formular.datenende = u"Vorgemerkte Umsätze"_s;
     f.formular.status = { 10, { u"Umsatz vorgemerkt"_s, u"offen"_s }, { u"Hinweis"_s } };
     f.erkennung.kopfzeile = QStringList { u"Buchungstag"_s, u"Wertstellung"_s, u"Empfänger; Name"_s };
     f.erkennung.kopfzeilennummer = 4;
@@ -85,6 +86,7 @@ void TstBankformat::rundreise()
                    "Vorzeichenumkehr:ja\n"
                    "NurNegative:ja\n"
                    "Datumsfolge:Tag zuerst\n"
+                   "Datenende:Vorgemerkte Umsätze\n"
                    "Statusspalte:10\n"
                    "Vorgemerkt:Umsatz vorgemerkt\n"
                    "Vorgemerkt:offen\n"

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void datumsform_data();
     void datumsform();
     void unterBankformat();
+    void datenende_data();
+    void datenende();
 };
 
 void TstSpaltenerkennung::erkennung_data()
@@ -158,6 +160,23 @@ void TstSpaltenerkennung::erkennung_data()
         << QByteArray("Datum;Description;Description 1;Betrag\n02.01.2024;Konto;Bäcker;-4,50\n"
                       "03.01.2024;Konto;Arbeitgeber;2.500,00\n04.01.2024;Konto;Stadtwerke;-80,00\n")
         << false << QStringList { u"denselben Text"_s };
+    QTest::newRow("Daten JJJJMMTT unter „Datum“")
+        << QByteArray("Datum;Empfänger;Referenz;Betrag\n20240102;Bäcker;20240105;-4,50\n"
+                      "20240103;Arbeitgeber;20240107;2.500,00\n")
+        << false << QStringList { u"Spalte 3 „Referenz“ halten beide Daten"_s };
+    QTest::newRow("Daten JJJJMMTT, Nummer daneben")
+        << QByteArray("Buchungsdatum;Empfänger;Referenz;Betrag\n20240102;Bäcker;77120431;-4,50\n"
+                      "20240103;Arbeitgeber;10000001;2.500,00\n")
+        << true << zwei;
+    QTest::newRow("Daten TT-MM-JJJJ")
+        << QByteArray("Date,Payee,Amount\n02-01-2024,Bäcker,-4.50\n03-01-2024,Arbeitgeber,2500.00\n") << true
+        << zwei;
+    QTest::newRow("achtstellige Zahlen ohne Kopfzeilenwort")
+        << QByteArray("Nr;Empfänger;Betrag\n20240102;Bäcker;-4,50\n20240103;Arbeitgeber;2.500,00\n") << false
+        << QStringList { u"achtstellige Zahlen"_s };
+    QTest::newRow("JJJJMMTT außerhalb 1990–2099 ist kein Datum")
+        << QByteArray("Datum;Empfänger;Betrag\n18990102;Bäcker;-4,50\n18990103;Arbeitgeber;2.500,00\n")
+        << false << QStringList { u"Keine Zeile sieht aus wie eine Buchung"_s };
     QTest::newRow("keine Buchungszeile") << QByteArray("Name;Ort\nAnna;Berlin\n") << false
                                          << QStringList { u"Keine Zeile sieht aus wie eine Buchung"_s };
 }
@@ -281,6 +300,77 @@ void TstSpaltenerkennung::unterBankformat()
     QCOMPARE(lauf("31-01-2020;Bäcker;4,50;DR\n01-02-2020;Arbeitgeber;2.500,00;CR\n", formular),
         (QStringList { u"31.01.2020 -4,50 Bäcker"_s, u"01.02.2020 2500,00 Arbeitgeber"_s }));
     QVERIFY(!leseBankformat("Name:Bank\nDatumsformat:TT.MM.JJJJ hh\n", u"b.bankformat"_s).ok());
+}
+
+void TstSpaltenerkennung::datenende_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<QString>("ende"); // the layout's "Datenende:"
+    QTest::addColumn<QStringList>("zeilen"); // per line: the booking, else why it is left out
+
+    const QByteArray kopf = "Buchungstag;Empfänger;Betrag\n";
+    const QByteArray gebucht = kopf + "02.01.2024;Bäcker;-4,50\n03.01.2024;Arbeitgeber;2.500,00\n";
+    const QByteArray vorgemerkt = "Vorgemerkte Umsätze\n" + kopf + "05.01.2024;Kiosk;-2,00\n";
+    const QStringList zwei { u"02.01.2024 -4,50 Bäcker"_s, u"03.01.2024 2500,00 Arbeitgeber"_s };
+
+    QTest::newRow("vorgemerkte Tabelle unter der gebuchten")
+        << gebucht + "\n" + vorgemerkt << u"Vorgemerkte"_s
+        << (QStringList { u"keine Umsatzzeile"_s } + zwei
+               + QStringList {
+                   u"keine Umsatzzeile"_s, u"nach Datenende"_s, u"nach Datenende"_s, u"vorgemerkt"_s });
+    QTest::newRow("vorgemerkte Tabelle über der gebuchten, ohne Datenende")
+        << vorgemerkt + "\nGebuchte Umsätze\n" + gebucht << QString()
+        << (QStringList { u"vor Datenanfang"_s, u"vor Datenanfang"_s, u"vorgemerkt"_s, u"vor Datenanfang"_s,
+                u"vor Datenanfang"_s, u"keine Umsatzzeile"_s }
+               + zwei);
+    QTest::newRow("Datenende steht auch über der Tabelle")
+        << vorgemerkt + "\n" + gebucht << u"Vorgemerkte"_s
+        << (QStringList { u"vor Datenanfang"_s, u"vor Datenanfang"_s, u"vorgemerkt"_s, u"vor Datenanfang"_s,
+                u"keine Umsatzzeile"_s }
+               + zwei);
+    QTest::newRow("Fußzeile mit Datum nach dem Ende")
+        << gebucht + "Kontostand am 31.01.2024;;2.495,50\n"
+        << u"Kontostand"_s
+        << (QStringList { u"keine Umsatzzeile"_s } + zwei + QStringList { u"nach Datenende"_s });
+}
+
+// A layout's end marker: the booked table ends there, and the other table's
+// lines are left out as pending.
+void TstSpaltenerkennung::datenende()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, ende);
+    QFETCH(QStringList, zeilen);
+    Importformular formular;
+    formular.encoding = 2;
+    formular.text(Textfeld::ed_separator) = u";"_s;
+    formular.text(Textfeld::ed_startpos) = u"Buchungstag"_s;
+    formular.text(Textfeld::ed_datum) = u"1"_s;
+    formular.text(Textfeld::ed_klient) = u"2"_s;
+    formular.text(Textfeld::ed_betrag) = u"3"_s;
+    formular.datenende = ende;
+    const Ergebnis<Kontoauszug> auszug = ladeKontoauszug(inhalt, formular.encoding, u";"_s);
+    QVERIFY(auszug.ok());
+    Laufeingabe eingabe;
+    eingabe.formular = formular;
+    eingabe.formular.text(Textfeld::ed_datumvon) = u"01.01.1990"_s;
+    eingabe.auszug = &auszug.wert();
+    eingabe.konto = u"Giro"_s;
+    QStringList ist;
+    const Ergebnis<Schraegstrichfolge> ok = auswerten(eingabe, [&](const Zeilenauswertung &z) {
+        if (z.auslassung != Auslassung::Keine) {
+            ist << auslassungsText(z.auslassung);
+            return true;
+        }
+        QString betrag = z.buchung.betrag;
+        betrag.insert(std::max<qsizetype>(betrag.size() - 2, 0), u',');
+        if (z.buchung.von_konto == eingabe.konto)
+            betrag.prepend(u'-');
+        ist << z.buchung.datum + u' ' + betrag + u' ' + z.buchung.klient;
+        return true;
+    });
+    QVERIFY2(ok.ok(), qPrintable(ok.meldung()));
+    QCOMPARE(ist, zeilen);
 }
 
 QTEST_GUILESS_MAIN(TstSpaltenerkennung)

@@ -20,6 +20,9 @@ private Q_SLOTS:
     void nichtAngewandt();
     void unbekannt_data();
     void unbekannt();
+    void beinaheErkannt();
+    void allesVorgemerkt_data();
+    void allesVorgemerkt();
     void nachName();
     void unbekannterName();
     void setNachDemFormat();
@@ -154,11 +157,16 @@ void TstBatchBankformat::nichtAngewandt_data()
            u"--set Komm4= --set Datumsfolge=automatisch\n"_s;
     QFile vr(fixture(u"vr.csv"_s));
     QVERIFY(vr.open(QIODevice::ReadOnly));
-    QTest::newRow("eine Spalte umbenannt")
-        << vr.readAll().replace(";Betrag;", ";Betrag in EUR;")
-        << u"Die Datei sieht aus wie das Bankformat „Volksbank Raiffeisenbank (VR)“, aber: Spalte 12 heißt "
-           u"jetzt "
-           u"„Betrag in EUR“ statt „Betrag“. Es wird kein Bankformat angewandt. Ein Bankformat lässt sich "
+    // A near match whose columns are not sure either: which date is the
+    // booking date, no heading says.
+    QTest::newRow("beinahe ein Bankformat, Spalten unsicher")
+        << vr.readAll()
+               .replace(";Buchungstag;Valutadatum;", ";Datum;Datum 2;")
+               .replace("04.03.2025;04.03.2025", "04.03.2025;05.03.2025")
+               .replace("03.03.2025;03.03.2025", "03.03.2025;02.03.2025")
+        << u"Die Datei sieht aus wie das Bankformat „Volksbank Raiffeisenbank (VR)“, aber: Spalte 5 heißt "
+           u"jetzt „Datum“ statt „Buchungstag“. Spalte 6 heißt jetzt „Datum 2“ statt „Valutadatum“. Es wird "
+           u"kein Bankformat angewandt. Ein Bankformat lässt sich "
            u"mit "
            u"--layout NAME wählen (--layouts listet sie), Spalten für die Datei schlägt --propose vor.\n"_s;
 }
@@ -239,6 +247,61 @@ void TstBatchBankformat::unbekannt()
     for (const QString &zeile : lauf.ausgabe.split(u'\n', Qt::SkipEmptyParts))
         ist << zeile.section(u'\t', 0, 4);
     QCOMPARE(ist, buchungen);
+}
+
+// A file that only nearly fits a layout is read by its columns when they are
+// sure, as the layout would read it.
+void TstBatchBankformat::beinaheErkannt()
+{
+    QFile vr(fixture(u"vr.csv"_s));
+    QVERIFY(vr.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = vr.readAll();
+    const Lauf lauf = probelauf({ u"--layout"_s, u"auto"_s,
+        schreibe(u"neu.csv"_s, QByteArray(inhalt).replace(";Betrag;", ";Betrag in EUR;")) });
+    QCOMPARE(lauf.status, 0);
+    QVERIFY2(lauf.fehler.contains(u"„Betrag in EUR“ statt „Betrag“. Es wird kein Bankformat angewandt.\n"
+                                  u"Bankformat unbekannt, Spalten erkannt: "_s),
+        qPrintable(lauf.fehler));
+    const Lauf bekannt = probelauf({ u"--layout"_s, u"auto"_s, schreibe(u"alt.csv"_s, inhalt) });
+    QCOMPARE(bekannt.status, 0);
+    QStringList ist;
+    QStringList soll;
+    for (const QString &zeile : lauf.ausgabe.split(u'\n', Qt::SkipEmptyParts))
+        ist << zeile.section(u'\t', 0, 5);
+    for (const QString &zeile : bekannt.ausgabe.split(u'\n', Qt::SkipEmptyParts))
+        soll << zeile.section(u'\t', 0, 5);
+    QCOMPARE(ist, soll);
+}
+
+void TstBatchBankformat::allesVorgemerkt_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<QString>("meldung");
+
+    QFile camt(fixture(u"camt-vorgemerkt.xml"_s));
+    QVERIFY(camt.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = camt.readAll();
+    QTest::newRow("camt.052, alle vorgemerkt")
+        << QByteArray(inhalt).replace("<Sts>BOOK</Sts>", "<Sts>PDNG</Sts>")
+        << u"Nichts zu buchen: alle 3 Umsätze der Datei sind vorgemerkt, von der Bank noch nicht gebucht."_s;
+    QFile mt940(QStringLiteral(CSVIMPORT_FIXTURES "/mt940/girokonto.sta"));
+    QVERIFY(mt940.open(QIODevice::ReadOnly));
+    QTest::newRow("MT942")
+        << mt940.readAll().replace("{2:I940", "{2:I942")
+        << u"Nichts zu buchen: alle 3 Umsätze der Datei sind vorgemerkt, von der Bank noch nicht gebucht."_s;
+}
+
+// A report of pending entries only: nothing booked, said as such, not as a
+// column that holds no date.
+void TstBatchBankformat::allesVorgemerkt()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, meldung);
+    const Lauf lauf = probelauf({ u"--layout"_s, u"auto"_s, schreibe(u"bericht.xml"_s, inhalt) });
+    QVERIFY2(lauf.fehler.contains(meldung), qPrintable(lauf.fehler));
+    QVERIFY2(!lauf.fehler.contains(u"kein Datum"_s), qPrintable(lauf.fehler));
+    QCOMPARE(lauf.ausgabe, QString());
+    QCOMPARE_NE(lauf.status, 0);
 }
 
 void TstBatchBankformat::nachName()
