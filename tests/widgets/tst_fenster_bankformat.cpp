@@ -526,7 +526,6 @@ void TstFensterBankformat::ofxDateiMitDemCamtBankformat()
 {
     QVERIFY(QFile::copy(QStringLiteral(CSVIMPORT_FIXTURES "/../../packaging/bankformate/camt.bankformat"),
         ordner->filePath(QStringLiteral("Resources/Bankformate/camt.bankformat"))));
-    oeffne();
     plattform.frageAntworten = { QStringLiteral("Übernehmen") };
     lade("OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>EUR<BANKACCTFROM>"
          "<ACCTID>4711</BANKACCTFROM><BANKTRANLIST><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20240304<TRNAMT>-4.50"
