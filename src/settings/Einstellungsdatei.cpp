@@ -241,9 +241,9 @@ QByteArray einstellungsText(const Importformular &formular, const QString &konto
     return text.toUtf8();
 }
 
-void haengeZeileAn(QString &text, QStringView schluessel, const QString &wert)
+void haengeZeileAn(QString &text, QStringView name, const QString &wert)
 {
-    text += schluessel;
+    text += name;
     text += u':';
     const qsizetype anfang = text.size();
     text += wert;
